@@ -1,0 +1,190 @@
+#include "host/command_interpreter.h"
+
+#include <unistd.h>
+
+#include <cerrno>
+#include <cstring>
+
+#include "host/child_process.h"
+#include "host/command_line.h"
+#include "host/dir_listing.h"
+#include "host/program_lookup.h"
+
+namespace kesl::host {
+
+namespace {
+
+constexpr const char* kBadCommand = "Bad command or file name";
+
+bool WriteText(int fd, const std::string& text) {
+  const char* data = text.data();
+  size_t left = text.size();
+  while (left > 0) {
+    ssize_t n = write(fd, data, left);
+    if (n < 0) {
+      if (errno == EINTR) continue;
+      return false;
+    }
+    data += n;
+    left -= static_cast<size_t>(n);
+  }
+  return true;
+}
+
+std::string Directory(const std::string& dosPath) {
+  size_t cut = dosPath.find_last_of("\\/");
+  if (cut != std::string::npos) return dosPath.substr(0, cut + 1);
+  if (dosPath.size() >= 2 && dosPath[1] == ':') return dosPath.substr(0, 2);
+  return "";
+}
+
+}  // namespace
+
+CommandInterpreter::CommandInterpreter(const PathResolver& resolver, FileSystem& files)
+    : resolver_(resolver), files_(files), ownDirectory_(RunningProgramDirectory()) {}
+
+std::string CommandInterpreter::HostPathOf(const std::string& argument) const {
+  ResolvedPath resolved = resolver_.Resolve(argument);
+  return resolved.hostPath.empty() ? argument : resolved.hostPath;
+}
+
+std::string CommandInterpreter::RealName(const std::string& argument) const {
+  auto existing = [&](const std::string& name, std::string* real) {
+    ResolvedPath resolved = resolver_.Resolve(name);
+    if (resolved.error || !resolved.exists) return false;
+    bool hasPath = name.find_first_of("\\/") != std::string::npos || (name.size() >= 2 && name[1] == ':');
+    *real = hasPath ? resolved.hostPath : resolved.hostPath.substr(resolved.hostPath.find_last_of('/') + 1);
+    return true;
+  };
+  std::string real;
+  if (existing(argument, &real)) return real;
+  if (argument.size() > 2 && (argument[0] == '-' || argument[0] == '/') && existing(argument.substr(2), &real))
+    return argument.substr(0, 2) + real;
+  return argument;
+}
+
+CommandResult CommandInterpreter::Run(std::string_view commandLine) {
+  CommandLine line = ParseCommandLine(commandLine);
+  CommandResult result;
+  if (line.program.empty()) return result;
+
+  int out = channels_.console;
+  File redirected;
+  if (!line.outputFile.empty()) {
+    int error = files_.Open(line.outputFile, line.appendOutput ? FileMode::kAppend : FileMode::kOutput, &redirected);
+    if (error) {
+      result.error = "File creation error: " + line.outputFile;
+      return result;
+    }
+    out = redirected.fd();
+  }
+
+  const std::string name = UpperCaseAscii(line.program);
+  if (name == "DIR") return RunDir(line.tail, out);
+  if (name == "RENAME" || name == "REN") return RunRename(line.arguments);
+
+  std::string program = FindProgram(line.program, resolver_, ownDirectory_);
+  std::vector<std::string> argv;
+  ChildStdio stdio{-1, out, channels_.error};
+  bool takesCallerLine = false;
+  const std::string base = ProgramBaseName(line.program);
+
+  if (!program.empty()) {
+    argv.push_back(program);
+    if (IsOwnProgram(base)) {
+      if (!line.tail.empty()) argv.push_back(line.tail);
+    } else {
+      for (const std::string& arg : line.arguments) argv.push_back(RealName(arg));
+    }
+    takesCallerLine = base == "DSZ";
+  } else if (base == "DSZ") {
+    program = FindOnPath("sz");
+    if (program.empty()) {
+      result.error = std::string(kBadCommand) + ": DSZ (and no sz of lrzsz installed)";
+      return result;
+    }
+    std::vector<std::string> options;
+    std::vector<std::string> names;
+    const auto& args = line.arguments;
+    for (size_t i = 0; i < args.size(); ++i) {
+      std::string word = UpperCaseAscii(args[i]);
+      if (word == "PORT" || word == "HA") {
+        ++i;  // the word and its value mean nothing to sz
+      } else if (word == "SZ") {
+        continue;
+      } else if (!args[i].empty() && args[i][0] == '-') {
+        options.push_back(args[i]);
+      } else {
+        names.push_back(HostPathOf(args[i]));
+      }
+    }
+    argv = {program};
+    argv.insert(argv.end(), options.begin(), options.end());
+    argv.push_back("-q");
+    argv.push_back("-b");
+    argv.insert(argv.end(), names.begin(), names.end());
+    takesCallerLine = true;
+  } else if (base == "PKUNZIP") {
+    program = FindOnPath("unzip");
+    if (program.empty() || line.arguments.size() != 2 || UpperCaseAscii(line.arguments[0]) != "-V") {
+      result.error = std::string(kBadCommand) + ": PKUNZIP (unzip stands in for PKUNZIP -v only)";
+      return result;
+    }
+    argv = {program, "-v", HostPathOf(line.arguments[1])};
+  } else {
+    result.error = std::string(kBadCommand) + ": " + line.program;
+    return result;
+  }
+
+  if (takesCallerLine && channels_.callerLine >= 0) {
+    stdio.in = channels_.callerLine;
+    if (line.outputFile.empty()) stdio.out = channels_.callerLine;
+    if (channels_.holdCallerLine) channels_.holdCallerLine(true);
+  }
+  ChildResult child = RunChild(program, argv, stdio);
+  if (takesCallerLine && channels_.callerLine >= 0 && channels_.holdCallerLine) channels_.holdCallerLine(false);
+  if (channels_.afterChild) channels_.afterChild();
+
+  result.argv = argv;
+  if (!child.started) {
+    result.error = std::string(kBadCommand) + ": " + line.program + " (" + std::strerror(child.startErrno) + ")";
+    return result;
+  }
+  result.ran = true;
+  result.exitStatus = child.exitStatus;
+  return result;
+}
+
+CommandResult CommandInterpreter::RunDir(const std::string& argument, int out) {
+  CommandResult result;
+  result.ran = true;
+  result.exitStatus = 0;
+  result.argv = {"DIR", argument};
+  if (out < 0) return result;
+  std::string text;
+  for (const std::string& line : DirListingLines(argument, resolver_)) text += line + "\r\n";
+  if (!WriteText(out, text)) result.exitStatus = 1;
+  return result;
+}
+
+CommandResult CommandInterpreter::RunRename(const std::vector<std::string>& arguments) {
+  CommandResult result;
+  result.argv = {"RENAME"};
+  result.argv.insert(result.argv.end(), arguments.begin(), arguments.end());
+  if (arguments.size() != 2) {
+    result.error = "Required parameter missing";
+    return result;
+  }
+  // The new name is a name only, in the directory of the old one.
+  const std::string& newName = arguments[1];
+  if (newName.find_first_of("\\/:") != std::string::npos) {
+    result.error = "Invalid parameter";
+    return result;
+  }
+  result.ran = true;
+  result.exitStatus = files_.Rename(arguments[0], Directory(arguments[0]) + newName) == 0 ? 0 : 1;
+  if (result.exitStatus) result.error = "Duplicate file name or file not found";
+  return result;
+}
+
+}  // namespace kesl::host

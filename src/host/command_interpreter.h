@@ -1,0 +1,80 @@
+// The command interpreter: runs a DOS command line as the system's programs
+// start their children, and waits for it.
+//
+// - Built in: DIR (the MS-DOS 6 listing) and RENAME/REN (within a directory).
+// - The system's own programs get the rest of the line as one argument, so
+//   a tail with two blanks keeps them.
+// - Outside programs get the tail split at blanks; an argument that names an
+//   existing file ignoring case, alone or after an option letter
+//   ("-Tmail.out"), is passed under the file's real name.
+// - When the Zmodem sender DSZ or the archive lister PKUNZIP is not
+//   installed, its Linux counterpart runs in its place: `sz -r -q -b FILE`
+//   (the "port N" and "ha both" words dropped) and `unzip -v ARCHIVE`, with
+//   DOS paths turned into host paths. Only the Zmodem sender is handed the
+//   caller line as its standard input and output; the line's driver is held
+//   meanwhile.
+// - Every other child reads /dev/null and writes to the local console (or
+//   /dev/null); " > FILE" and " >> FILE" redirect its standard output.
+// No shell ever sees the line: children are started with an argument vector.
+#pragma once
+
+#include <functional>
+#include <string>
+#include <string_view>
+#include <vector>
+
+#include "host/dos_path.h"
+#include "host/file_system.h"
+
+namespace kesl::host {
+
+struct CommandResult {
+  bool ran = false;               // a built-in ran or a program was started
+  int exitStatus = -1;            // a program's exit status (the system never uses it)
+  std::string error;              // why nothing ran, e.g. "Bad command or file name"
+  std::vector<std::string> argv;  // the program and arguments that ran, for logs and tests
+};
+
+// The seam for the programs above: the real interpreter, or a test's
+// recorder of what would have run.
+class CommandRunner {
+ public:
+  virtual ~CommandRunner() = default;
+  virtual CommandResult Run(std::string_view commandLine) = 0;
+};
+
+// Where children read and write.
+struct ChildChannels {
+  int callerLine = -1;  // the caller line, for the Zmodem sender; -1 when there is none
+  int console = -1;     // the local console for other children; -1 for /dev/null
+  int error = 2;        // standard error of every child (never the caller line)
+  // Called with true before a child takes the caller line, with false after.
+  std::function<void(bool)> holdCallerLine;
+  // Called after every child program has ended (the local screen is repainted).
+  std::function<void()> afterChild;
+};
+
+class CommandInterpreter final : public CommandRunner {
+ public:
+  CommandInterpreter(const PathResolver& resolver, FileSystem& files);
+
+  CommandResult Run(std::string_view commandLine) override;
+
+  void set_channels(ChildChannels channels) { channels_ = std::move(channels); }
+  // Where the system's own programs are found besides the usual places
+  // (default: the directory of the running program).
+  void set_own_program_directory(std::string directory) { ownDirectory_ = std::move(directory); }
+
+ private:
+  CommandResult RunDir(const std::string& argument, int out);
+  CommandResult RunRename(const std::vector<std::string>& arguments);
+  std::string RealName(const std::string& argument) const;
+  std::string HostPathOf(const std::string& argument) const;
+
+  const PathResolver& resolver_;
+  FileSystem& files_;
+  ChildChannels channels_;
+  std::string ownDirectory_;
+};
+
+}  // namespace kesl::host

@@ -1,0 +1,191 @@
+#include "host/dir_listing.h"
+
+#include <sys/stat.h>
+#include <sys/statvfs.h>
+
+#include <algorithm>
+#include <cstdio>
+#include <ctime>
+#include <optional>
+
+#include "host/dos_wildcard.h"
+#include "host/short_name.h"
+
+namespace kesl::host {
+
+namespace {
+
+struct Entry {
+  std::string shortName;  // upper-case 8.3 name, or "." / ".."
+  bool directory = false;
+  unsigned long long size = 0;
+  std::time_t modified = 0;
+};
+
+std::string PadRight(std::string s, size_t width) {
+  if (s.size() < width) s.append(width - s.size(), ' ');
+  return s;
+}
+
+std::string PadLeft(const std::string& s, size_t width) {
+  return s.size() < width ? std::string(width - s.size(), ' ') + s : s;
+}
+
+std::string EntryLine(const Entry& entry) {
+  std::string base = entry.shortName;
+  std::string extension;
+  if (base != "." && base != "..") {
+    size_t dot = base.find('.');
+    if (dot != std::string::npos) {
+      extension = base.substr(dot + 1);
+      base.resize(dot);
+    }
+  }
+  std::string size = entry.directory ? PadRight("<DIR>", 13) : PadLeft(WithThousandsCommas(entry.size), 13);
+  std::tm tm{};
+  localtime_r(&entry.modified, &tm);
+  int hour = tm.tm_hour % 12 == 0 ? 12 : tm.tm_hour % 12;
+  char stamp[32];
+  std::snprintf(stamp, sizeof stamp, "%02d-%02d-%02d  %2d:%02d%c", tm.tm_mon + 1, tm.tm_mday, tm.tm_year % 100,
+                hour, tm.tm_min, tm.tm_hour < 12 ? 'a' : 'p');
+  return PadRight(base, 8) + " " + PadRight(extension, 3) + " " + size + " " + stamp;
+}
+
+std::string VolumeSerial(const std::string& driveDirectory) {
+  // FNV-1a of the drive's directory: the same drive always shows the same number.
+  unsigned int hash = 2166136261u;
+  for (unsigned char c : driveDirectory) hash = (hash ^ c) * 16777619u;
+  char text[16];
+  std::snprintf(text, sizeof text, "%04X-%04X", hash >> 16, hash & 0xFFFF);
+  return text;
+}
+
+bool StatEntry(const std::string& path, Entry* entry) {
+  struct stat st;
+  if (stat(path.c_str(), &st) != 0) return false;
+  entry->directory = S_ISDIR(st.st_mode);
+  entry->size = entry->directory ? 0 : static_cast<unsigned long long>(st.st_size);
+  entry->modified = st.st_mtime;
+  return true;
+}
+
+bool IsDirectory(const std::string& path) {
+  struct stat st;
+  return stat(path.c_str(), &st) == 0 && S_ISDIR(st.st_mode);
+}
+
+}  // namespace
+
+std::string WithThousandsCommas(unsigned long long value) {
+  std::string digits = std::to_string(value);
+  std::string out;
+  for (size_t i = 0; i < digits.size(); ++i) {
+    if (i > 0 && (digits.size() - i) % 3 == 0) out += ',';
+    out += digits[i];
+  }
+  return out;
+}
+
+std::vector<std::string> DirListingLines(std::string_view argument, const PathResolver& resolver) {
+  std::string arg(argument);
+  while (!arg.empty() && arg.back() == ' ') arg.pop_back();
+  while (!arg.empty() && arg.front() == ' ') arg.erase(0, 1);
+
+  const HostMap& map = resolver.map();
+  const bool namesDrive = arg.size() >= 2 && arg[1] == ':';
+  char letter = resolver.CurrentDrive();
+  if (namesDrive) {
+    letter = static_cast<char>(std::toupper(static_cast<unsigned char>(arg[0])));
+    const DriveMapping* named = map.Drive(letter);
+    if (named == nullptr) return {"Invalid drive specification"};
+    if (!IsDirectory(named->directory)) return {"", std::string("Not ready reading drive ") + letter};
+  }
+  auto volumeLines = [&](char drive) -> std::vector<std::string> {
+    const DriveMapping* mapping = map.Drive(drive);
+    return {"", std::string(" Volume in drive ") + drive + " has no label",
+            " Volume Serial Number is " + VolumeSerial(mapping ? mapping->directory : "/")};
+  };
+
+  // The directory to list and the pattern its entries must match.
+  std::string directory;
+  std::string pattern = "*.*";
+  std::string singleFile;
+  ResolvedPath whole = resolver.Resolve(arg.empty() ? "." : arg);
+  if (whole.error == 0 && whole.exists && IsDirectory(whole.hostPath)) {
+    directory = whole.hostPath;
+  } else {
+    size_t cut = arg.find_last_of("\\/");
+    std::string dirPart;
+    std::string last = arg;
+    if (cut != std::string::npos) {
+      dirPart = arg.substr(0, cut + 1);
+      last = arg.substr(cut + 1);
+    } else if (arg.size() >= 2 && arg[1] == ':') {
+      dirPart = arg.substr(0, 2);
+      last = arg.substr(2);
+    }
+    ResolvedPath dir = resolver.Resolve(dirPart.empty() ? "." : dirPart);
+    if (dir.error || !dir.exists || !IsDirectory(dir.hostPath)) {
+      std::vector<std::string> lines = volumeLines(letter);
+      lines.push_back("Path not found");
+      return lines;
+    }
+    directory = dir.hostPath;
+    if (whole.error == 0 && whole.exists && !HasWildcards(last)) {
+      singleFile = whole.hostPath.substr(whole.hostPath.find_last_of('/') + 1);
+    } else {
+      pattern = last;
+      if (pattern.find('.') == std::string::npos && pattern != "*") pattern += ".*";
+    }
+  }
+
+  std::string rest;
+  std::optional<char> listedDrive = map.DriveOfHostPath(directory, &rest);
+  const bool cdrom = listedDrive && map.Drive(*listedDrive)->cdrom;
+  const bool isRoot = listedDrive ? rest.empty() : directory == "/";
+  std::vector<std::string> lines = volumeLines(listedDrive.value_or('C'));
+  lines.push_back(" Directory of " + resolver.DosPathOf(directory));
+  lines.push_back("");
+
+  std::vector<Entry> entries;
+  if (!isRoot && singleFile.empty()) {
+    for (const char* dot : {".", ".."}) {
+      Entry entry;
+      entry.shortName = dot;
+      if (MatchDosPattern(pattern, dot) && StatEntry(directory + "/" + dot, &entry)) entries.push_back(entry);
+    }
+  }
+  std::vector<std::string> names = ListDirectoryNames(directory);
+  std::vector<std::string> shortNames = AssignShortNames(names);
+  std::vector<Entry> files;
+  for (size_t i = 0; i < names.size(); ++i) {
+    if (names[i][0] == '.') continue;  // hidden on Linux, hidden in the listing
+    if (!singleFile.empty() ? names[i] != singleFile : !MatchDosPattern(pattern, shortNames[i])) continue;
+    Entry entry;
+    entry.shortName = shortNames[i];
+    if (StatEntry(directory + "/" + names[i], &entry)) files.push_back(entry);
+  }
+  std::sort(files.begin(), files.end(),
+            [](const Entry& a, const Entry& b) { return a.shortName < b.shortName; });
+  entries.insert(entries.end(), files.begin(), files.end());
+
+  if (entries.empty()) {
+    lines.push_back("File not found");
+    return lines;
+  }
+  unsigned long long total = 0;
+  for (const Entry& entry : entries) {
+    lines.push_back(EntryLine(entry));
+    total += entry.size;
+  }
+  unsigned long long freeBytes = 0;
+  struct statvfs vfs;
+  if (!cdrom && statvfs(directory.c_str(), &vfs) == 0)
+    freeBytes = static_cast<unsigned long long>(vfs.f_bavail) * vfs.f_frsize;
+  lines.push_back(PadLeft(std::to_string(entries.size()), 9) + " file(s)" +
+                  PadLeft(WithThousandsCommas(total), 15) + " bytes");
+  lines.push_back(PadLeft(WithThousandsCommas(freeBytes), 32) + " bytes free");
+  return lines;
+}
+
+}  // namespace kesl::host

@@ -1,0 +1,240 @@
+#include "host/dos_path.h"
+
+#include <dirent.h>
+#include <sys/stat.h>
+#include <unistd.h>
+
+#include <algorithm>
+#include <cctype>
+#include <climits>
+#include <filesystem>
+
+#include "host/dos_error.h"
+#include "host/short_name.h"
+
+namespace kesl::host {
+
+namespace {
+
+std::string Join(const std::string& dir, const std::string& name) {
+  if (dir.empty()) return name;
+  if (dir.back() == '/') return dir + name;
+  return dir + "/" + name;
+}
+
+std::string Parent(const std::string& path) {
+  size_t slash = path.find_last_of('/');
+  if (slash == std::string::npos || slash == 0) return "/";
+  return path.substr(0, slash);
+}
+
+std::string CurrentDirectory() {
+  char buffer[PATH_MAX];
+  if (getcwd(buffer, sizeof buffer) == nullptr) return "/";
+  return buffer;
+}
+
+bool IsDirectory(const std::string& path) {
+  struct stat st;
+  return stat(path.c_str(), &st) == 0 && S_ISDIR(st.st_mode);
+}
+
+bool Exists(const std::string& path) {
+  struct stat st;
+  return lstat(path.c_str(), &st) == 0;
+}
+
+std::string FindIgnoringCase(const std::vector<std::string>& names, std::string_view wanted) {
+  for (const std::string& name : names)
+    if (EqualIgnoringCase(name, wanted)) return name;
+  return "";
+}
+
+std::string FindByAlias(const std::vector<std::string>& names, std::string_view wanted) {
+  std::vector<std::string> shortNames = AssignShortNames(names);
+  for (size_t i = 0; i < names.size(); ++i)
+    if (EqualIgnoringCase(shortNames[i], wanted)) return names[i];
+  return "";
+}
+
+std::string DropTrailingDot(std::string name) {
+  if (!name.empty() && name.back() == '.' && name != "." && name != "..") name.pop_back();
+  return name;
+}
+
+}  // namespace
+
+bool EqualIgnoringCase(std::string_view a, std::string_view b) {
+  if (a.size() != b.size()) return false;
+  for (size_t i = 0; i < a.size(); ++i) {
+    if (std::toupper(static_cast<unsigned char>(a[i])) != std::toupper(static_cast<unsigned char>(b[i])))
+      return false;
+  }
+  return true;
+}
+
+std::vector<std::string> SplitPathComponents(std::string_view path) {
+  std::vector<std::string> parts;
+  std::string current;
+  for (char c : path) {
+    if (c == '\\' || c == '/') {
+      if (!current.empty()) parts.push_back(current);
+      current.clear();
+    } else {
+      current += c;
+    }
+  }
+  if (!current.empty()) parts.push_back(current);
+  return parts;
+}
+
+std::vector<std::string> ListDirectoryNames(const std::string& hostDirectory) {
+  std::vector<std::string> names;
+  DIR* dir = opendir(hostDirectory.c_str());
+  if (dir == nullptr) return names;
+  while (dirent* entry = readdir(dir)) {
+    std::string name = entry->d_name;
+    if (name != "." && name != "..") names.push_back(std::move(name));
+  }
+  closedir(dir);
+  std::sort(names.begin(), names.end());
+  return names;
+}
+
+std::string MatchDirectoryEntry(const std::string& hostDirectory, std::string_view component) {
+  std::string name(component);
+  if (name.empty()) return "";
+  if (Exists(Join(hostDirectory, name))) return name;  // the common case costs one lstat
+
+  std::vector<std::string> names = ListDirectoryNames(hostDirectory);
+  if (names.empty()) return "";
+  auto lookUp = [&](std::string_view wanted) {
+    std::string found = FindIgnoringCase(names, wanted);
+    if (found.empty() && wanted.find('~') != std::string_view::npos) found = FindByAlias(names, wanted);
+    return found;
+  };
+  std::string found = lookUp(name);
+  if (found.empty()) {
+    std::string cut = CutToEightThree(name);
+    if (!cut.empty() && cut != name) found = lookUp(cut);
+  }
+  return found;
+}
+
+ResolvedPath PathResolver::Resolve(std::string_view dosPath) const {
+  ResolvedPath result;
+  if (dosPath.empty()) {
+    result.error = dos_error::kFileNotFound;
+    return result;
+  }
+
+  std::string base;
+  std::string_view rest = dosPath;
+  const std::string cwd = CurrentDirectory();
+  if (dosPath.size() >= 2 && dosPath[1] == ':' && std::isalpha(static_cast<unsigned char>(dosPath[0]))) {
+    const DriveMapping* drive = map_.Drive(dosPath[0]);
+    if (drive == nullptr) {
+      result.error = dos_error::kPathNotFound;
+      return result;
+    }
+    rest = dosPath.substr(2);
+    bool fromRoot = !rest.empty() && (rest[0] == '\\' || rest[0] == '/');
+    std::string below;
+    bool cwdOnDrive = map_.DriveOfHostPath(cwd, &below) == drive->letter;
+    base = (fromRoot || !cwdOnDrive) ? drive->directory : cwd;
+  } else if (dosPath[0] == '/') {
+    base = "/";
+  } else if (dosPath[0] == '\\') {
+    const DriveMapping* drive = map_.Drive(CurrentDrive());
+    std::string below;
+    base = (drive && map_.DriveOfHostPath(cwd, &below)) ? drive->directory : "/";
+  } else {
+    base = cwd;
+  }
+
+  std::vector<std::string> parts = SplitPathComponents(rest);
+  std::string current = base;
+  std::string driveRoot;
+  std::string below;
+  if (auto letter = map_.DriveOfHostPath(base, &below)) driveRoot = map_.Drive(*letter)->directory;
+
+  for (size_t i = 0; i < parts.size(); ++i) {
+    const std::string& part = parts[i];
+    const bool last = i + 1 == parts.size();
+    if (part == ".") {
+      if (last) result.exists = IsDirectory(current);
+      continue;
+    }
+    if (part == "..") {
+      if (current != driveRoot) current = Parent(current);
+      if (last) result.exists = IsDirectory(current);
+      continue;
+    }
+    std::string entry = MatchDirectoryEntry(current, part);
+    if (entry.empty()) {
+      if (!last) {
+        result.error = dos_error::kPathNotFound;
+        for (size_t j = i; j < parts.size(); ++j) current = Join(current, parts[j]);
+        result.hostPath = current;
+        return result;
+      }
+      current = Join(current, DropTrailingDot(part));
+      result.exists = false;
+      break;
+    }
+    current = Join(current, entry);
+    if (last) {
+      result.exists = true;
+    } else if (!IsDirectory(current)) {
+      result.error = dos_error::kPathNotFound;
+      for (size_t j = i + 1; j < parts.size(); ++j) current = Join(current, parts[j]);
+      result.hostPath = current;
+      return result;
+    }
+  }
+  if (parts.empty()) result.exists = IsDirectory(current);
+
+  result.hostPath = current;
+  if (auto letter = map_.DriveOfHostPath(current, &below)) {
+    result.drive = *letter;
+    result.readOnly = map_.Drive(*letter)->cdrom;
+  }
+  return result;
+}
+
+std::string PathResolver::DosPathOf(const std::string& hostPath) const {
+  std::string absolute = std::filesystem::path(hostPath).lexically_normal().string();
+  if (absolute.size() > 1 && absolute.back() == '/') absolute.pop_back();
+  std::string below;
+  std::string root = "/";
+  char letter = 'C';
+  if (auto drive = map_.DriveOfHostPath(absolute, &below)) {
+    letter = *drive;
+    root = map_.Drive(letter)->directory;
+  } else {
+    below = absolute.substr(1);
+  }
+  std::string text = std::string(1, letter) + ":";
+  std::string dir = root;
+  std::vector<std::string> parts = SplitPathComponents(below);
+  if (parts.empty()) return text + "\\";
+  for (const std::string& part : parts) {
+    std::vector<std::string> names = ListDirectoryNames(dir);
+    std::vector<std::string> shortNames = AssignShortNames(names);
+    std::string shown;
+    for (size_t i = 0; i < names.size(); ++i)
+      if (names[i] == part) shown = shortNames[i];
+    if (shown.empty()) shown = CutToEightThree(part);
+    for (char& c : shown) c = static_cast<char>(std::toupper(static_cast<unsigned char>(c)));
+    text += "\\" + shown;
+    dir = Join(dir, part);
+  }
+  return text;
+}
+
+char PathResolver::CurrentDrive() const {
+  std::string below;
+  return map_.DriveOfHostPath(CurrentDirectory(), &below).value_or('C');
+}
+
+}  // namespace kesl::host

@@ -1,0 +1,291 @@
+#include "host/file.h"
+
+#include <fcntl.h>
+#include <sys/stat.h>
+#include <unistd.h>
+
+#include <cerrno>
+#include <cstring>
+
+#include "host/dos_error.h"
+
+namespace kesl::host {
+
+namespace {
+
+constexpr size_t kBufferSize = 64 * 1024;
+constexpr char kCtrlZ = 0x1A;
+
+int OpenFlags(FileMode mode) {
+  switch (mode) {
+    case FileMode::kInput: return O_RDONLY;
+    case FileMode::kOutput: return O_WRONLY | O_CREAT | O_TRUNC;
+    case FileMode::kAppend: return O_WRONLY | O_CREAT | O_APPEND;
+    case FileMode::kRandom:
+    case FileMode::kBinary: return O_RDWR | O_CREAT;
+  }
+  return O_RDONLY;
+}
+
+// DOS tells a missing directory on the way (3) from a missing file (2).
+int OpenError(const std::string& hostPath, int err) {
+  if (err == ENOENT) {
+    std::string dir = hostPath.substr(0, hostPath.find_last_of('/') + 1);
+    struct stat st;
+    if (!dir.empty() && (stat(dir.c_str(), &st) != 0 || !S_ISDIR(st.st_mode)))
+      return dos_error::kPathNotFound;
+  }
+  return DosErrorFromErrno(err);
+}
+
+int WriteAll(int fd, const char* data, size_t size) {
+  while (size > 0) {
+    ssize_t n = write(fd, data, size);
+    if (n < 0) {
+      if (errno == EINTR) continue;
+      return DosErrorFromErrno(errno);
+    }
+    data += n;
+    size -= static_cast<size_t>(n);
+  }
+  return 0;
+}
+
+}  // namespace
+
+std::optional<FileMode> FileModeFromLetter(std::string_view letter) {
+  if (letter.size() != 1) return std::nullopt;
+  switch (letter[0]) {
+    case 'I': case 'i': return FileMode::kInput;
+    case 'O': case 'o': return FileMode::kOutput;
+    case 'A': case 'a': return FileMode::kAppend;
+    case 'R': case 'r': return FileMode::kRandom;
+    case 'B': case 'b': return FileMode::kBinary;
+    default: return std::nullopt;
+  }
+}
+
+File::~File() { Close(); }
+
+File::File(File&& other) noexcept { *this = std::move(other); }
+
+File& File::operator=(File&& other) noexcept {
+  if (this != &other) {
+    Close();
+    fd_ = other.fd_;
+    mode_ = other.mode_;
+    recordLength_ = other.recordLength_;
+    inputEnded_ = other.inputEnded_;
+    position_ = other.position_;
+    readBuffer_ = std::move(other.readBuffer_);
+    readPos_ = other.readPos_;
+    writeBuffer_ = std::move(other.writeBuffer_);
+    writeError_ = other.writeError_;
+    other.fd_ = -1;
+  }
+  return *this;
+}
+
+int File::OpenNew(const std::string& hostPath) {
+  return OpenWithFlags(hostPath, FileMode::kOutput, O_WRONLY | O_CREAT | O_EXCL, kDefaultRecordLength);
+}
+
+int File::Open(const std::string& hostPath, FileMode mode, int recordLength) {
+  return OpenWithFlags(hostPath, mode, OpenFlags(mode), recordLength);
+}
+
+int File::OpenWithFlags(const std::string& hostPath, FileMode mode, int flags, int recordLength) {
+  Close();
+  int fd = open(hostPath.c_str(), flags | O_CLOEXEC, 0666);
+  if (fd < 0) return OpenError(hostPath, errno);
+  struct stat st;
+  if (fstat(fd, &st) == 0 && S_ISDIR(st.st_mode)) {
+    close(fd);
+    return dos_error::kAccessDenied;
+  }
+  fd_ = fd;
+  mode_ = mode;
+  recordLength_ = recordLength > 0 ? recordLength : kDefaultRecordLength;
+  inputEnded_ = false;
+  position_ = mode == FileMode::kAppend ? static_cast<int64_t>(st.st_size) : 0;
+  readBuffer_.clear();
+  readPos_ = 0;
+  writeBuffer_.clear();
+  writeError_ = 0;
+  return 0;
+}
+
+int File::Close() {
+  if (fd_ < 0) return 0;
+  int error = Flush();
+  if (close(fd_) != 0 && error == 0) error = DosErrorFromErrno(errno);
+  fd_ = -1;
+  readBuffer_.clear();
+  readPos_ = 0;
+  return error;
+}
+
+bool File::FillReadBuffer() {
+  if (fd_ < 0 || inputEnded_) return false;
+  if (readPos_ < readBuffer_.size()) return true;
+  if (Flush() != 0) return false;
+  readBuffer_.resize(kBufferSize);
+  ssize_t n;
+  do {
+    n = pread(fd_, readBuffer_.data(), kBufferSize, position_);
+  } while (n < 0 && errno == EINTR);
+  if (n <= 0) {
+    readBuffer_.clear();
+    readPos_ = 0;
+    return false;
+  }
+  readBuffer_.resize(static_cast<size_t>(n));
+  readPos_ = 0;
+  return true;
+}
+
+void File::DropReadBuffer() {
+  readBuffer_.clear();
+  readPos_ = 0;
+}
+
+int File::PeekByte() {
+  if (!FillReadBuffer()) return -1;
+  char c = readBuffer_[readPos_];
+  if (mode_ == FileMode::kInput && c == kCtrlZ) {
+    inputEnded_ = true;
+    return -1;
+  }
+  return static_cast<unsigned char>(c);
+}
+
+int File::ReadByte() {
+  int byte = PeekByte();
+  if (byte >= 0) {
+    ++readPos_;
+    ++position_;
+  }
+  return byte;
+}
+
+size_t File::Read(char* data, size_t size) {
+  size_t done = 0;
+  while (done < size) {
+    if (mode_ == FileMode::kInput) {
+      int byte = ReadByte();
+      if (byte < 0) break;
+      data[done++] = static_cast<char>(byte);
+      continue;
+    }
+    if (!FillReadBuffer()) break;
+    size_t n = std::min(size - done, readBuffer_.size() - readPos_);
+    std::memcpy(data + done, readBuffer_.data() + readPos_, n);
+    readPos_ += n;
+    position_ += static_cast<int64_t>(n);
+    done += n;
+  }
+  return done;
+}
+
+int File::Write(std::string_view bytes) {
+  if (fd_ < 0) return dos_error::kInvalidHandle;
+  if (mode_ == FileMode::kInput) return dos_error::kAccessDenied;
+  if (writeError_) return writeError_;
+  DropReadBuffer();
+  writeBuffer_.append(bytes);
+  if (writeBuffer_.size() >= kBufferSize) return Flush();
+  return 0;
+}
+
+int File::WriteLine(std::string_view text) {
+  int error = Write(text);
+  return error ? error : Write("\r\n");
+}
+
+int File::Flush() {
+  if (fd_ < 0 || writeBuffer_.empty()) return writeError_;
+  int error = 0;
+  if (mode_ == FileMode::kAppend || mode_ == FileMode::kOutput) {
+    error = WriteAll(fd_, writeBuffer_.data(), writeBuffer_.size());
+  } else {
+    // Random and binary files write at the logical position.
+    int64_t at = position_;
+    const char* data = writeBuffer_.data();
+    size_t left = writeBuffer_.size();
+    while (left > 0 && error == 0) {
+      ssize_t n = pwrite(fd_, data, left, at);
+      if (n < 0) {
+        if (errno != EINTR) error = DosErrorFromErrno(errno);
+        continue;
+      }
+      data += n;
+      left -= static_cast<size_t>(n);
+      at += n;
+    }
+  }
+  position_ += static_cast<int64_t>(writeBuffer_.size());
+  writeBuffer_.clear();
+  if (error) writeError_ = error;
+  return error;
+}
+
+int File::Sync() {
+  int error = Flush();
+  if (error == 0 && fd_ >= 0 && fsync(fd_) != 0) error = DosErrorFromErrno(errno);
+  return error;
+}
+
+bool File::ReadRecord(int64_t number, std::string* record) {
+  record->assign(static_cast<size_t>(recordLength_), ' ');
+  if (fd_ < 0 || number < 1 || Flush() != 0) return false;
+  DropReadBuffer();
+  int64_t at = (number - 1) * recordLength_;
+  size_t got = 0;
+  while (got < record->size()) {
+    ssize_t n = pread(fd_, record->data() + got, record->size() - got, at + static_cast<int64_t>(got));
+    if (n < 0 && errno == EINTR) continue;
+    if (n <= 0) break;
+    got += static_cast<size_t>(n);
+  }
+  position_ = at + static_cast<int64_t>(got);
+  return got == record->size();
+}
+
+int File::WriteRecord(int64_t number, std::string_view data) {
+  if (fd_ < 0) return dos_error::kInvalidHandle;
+  if (number < 1) return dos_error::kInvalidFunction;
+  int error = Flush();
+  if (error) return error;
+  std::string record(data.substr(0, static_cast<size_t>(recordLength_)));
+  record.resize(static_cast<size_t>(recordLength_), ' ');
+  position_ = (number - 1) * recordLength_;
+  DropReadBuffer();
+  writeBuffer_ = std::move(record);
+  return Flush();
+}
+
+int File::Seek(int64_t offset) {
+  if (fd_ < 0) return dos_error::kInvalidHandle;
+  int error = Flush();
+  DropReadBuffer();
+  position_ = offset < 0 ? 0 : offset;
+  return error;
+}
+
+int64_t File::Position() const {
+  return position_ + static_cast<int64_t>(writeBuffer_.size());
+}
+
+int64_t File::Size() const {
+  if (fd_ < 0) return 0;
+  struct stat st;
+  if (fstat(fd_, &st) != 0) return 0;
+  int64_t size = static_cast<int64_t>(st.st_size);
+  if (mode_ == FileMode::kBinary || mode_ == FileMode::kRandom) {
+    int64_t end = position_ + static_cast<int64_t>(writeBuffer_.size());
+    return std::max(size, end);
+  }
+  return size + static_cast<int64_t>(writeBuffer_.size());
+}
+
+}  // namespace kesl::host

@@ -1,0 +1,93 @@
+// An open file in one of the five modes the system's programs open files in:
+//   Input  "I"  read text; input ends at the end of the file or at a Ctrl-Z
+//   Output "O"  write text, replacing the file
+//   Append "A"  write text after the old end (the file is made when missing)
+//   Random "R"  fixed records of recordLength bytes, read and written by number
+//   Binary "B"  bytes at any position, read and written
+// Text is written with CR LF line ends. Data are buffered and reach the file
+// at Flush and Close; a failed write is reported by the call that wrote it
+// or by the Flush/Close that sent it, never lost silently.
+#pragma once
+
+#include <cstdint>
+#include <optional>
+#include <string>
+#include <string_view>
+#include <vector>
+
+#include "host/byte_input.h"
+
+namespace kesl::host {
+
+enum class FileMode { kInput, kOutput, kAppend, kRandom, kBinary };
+
+// "I", "O", "A", "R", "B" (either case); nullopt for any other letter.
+std::optional<FileMode> FileModeFromLetter(std::string_view letter);
+
+class File final : public ByteInput {
+ public:
+  static constexpr int kDefaultRecordLength = 128;
+
+  File() = default;
+  ~File() override;
+  File(File&& other) noexcept;
+  File& operator=(File&& other) noexcept;
+  File(const File&) = delete;
+  File& operator=(const File&) = delete;
+
+  // Opens a host path. Returns 0 or the DOS error number (2 missing file,
+  // 3 missing directory, 5 access denied or a directory, ...). Any file this
+  // object had open is closed first.
+  int Open(const std::string& hostPath, FileMode mode, int recordLength = kDefaultRecordLength);
+  // Makes a new file for writing, in one step that fails with 80 (file
+  // exists) when the name is taken: two programs can never both make it.
+  int OpenNew(const std::string& hostPath);
+  bool is_open() const { return fd_ >= 0; }
+  FileMode mode() const { return mode_; }
+
+  // Writes out what is buffered and closes. Returns 0 or the DOS error of
+  // the last write.
+  int Close();
+
+  // Reading (Input and Binary): -1 at the end; in Input mode a Ctrl-Z ends the input.
+  int PeekByte() override;
+  int ReadByte() override;
+  // Up to size bytes; 0 at the end.
+  size_t Read(char* data, size_t size);
+
+  // Writing (Output, Append, Binary). Returns 0 or the DOS error number.
+  int Write(std::string_view bytes);
+  int WriteLine(std::string_view text);  // text + CR LF
+  int Flush();                           // buffered data to the file
+  int Sync();                            // Flush, then to the disk (fsync)
+
+  // Random access: record numbers count from 1. A record read past the end
+  // of the file comes back blank-filled and the call returns false.
+  bool ReadRecord(int64_t number, std::string* record);
+  int WriteRecord(int64_t number, std::string_view data);  // blank-padded or cut to the length
+  int recordLength() const { return recordLength_; }
+
+  // Binary positions count from 0.
+  int Seek(int64_t offset);
+  int64_t Position() const;
+  int64_t Size() const;
+
+  int fd() const { return fd_; }
+
+ private:
+  int OpenWithFlags(const std::string& hostPath, FileMode mode, int flags, int recordLength);
+  bool FillReadBuffer();
+  void DropReadBuffer();
+
+  int fd_ = -1;
+  FileMode mode_ = FileMode::kInput;
+  int recordLength_ = kDefaultRecordLength;
+  bool inputEnded_ = false;  // Ctrl-Z seen in Input mode
+  int64_t position_ = 0;     // logical position of the next byte read or written
+  std::vector<char> readBuffer_;
+  size_t readPos_ = 0;
+  std::string writeBuffer_;
+  int writeError_ = 0;
+};
+
+}  // namespace kesl::host

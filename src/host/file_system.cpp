@@ -1,0 +1,197 @@
+#include "host/file_system.h"
+
+#include <fcntl.h>
+#include <sys/stat.h>
+#include <unistd.h>
+
+#include <cerrno>
+#include <cstdio>
+
+#include "host/dos_error.h"
+
+namespace kesl::host {
+
+namespace {
+
+bool Writes(FileMode mode) { return mode != FileMode::kInput; }
+
+// Error for a path that cannot be used: the resolver's error, else none.
+int PathError(const ResolvedPath& path) {
+  if (path.error) return path.error;
+  if (path.hostPath.empty()) return dos_error::kFileNotFound;
+  return 0;
+}
+
+int Errno() { return DosErrorFromErrno(errno); }
+
+std::string DirectoryOf(const std::string& hostPath) {
+  size_t slash = hostPath.find_last_of('/');
+  if (slash == std::string::npos) return ".";
+  return slash == 0 ? "/" : hostPath.substr(0, slash);
+}
+
+}  // namespace
+
+bool DosFileSystem::Exists(std::string_view path) {
+  ResolvedPath resolved = Resolve(path);
+  if (PathError(resolved) || !resolved.exists) return false;
+  File file;
+  return file.Open(resolved.hostPath, FileMode::kInput) == 0;
+}
+
+int64_t DosFileSystem::Size(std::string_view path) {
+  ResolvedPath resolved = Resolve(path);
+  if (PathError(resolved) || !resolved.exists) return 0;
+  File file;
+  if (file.Open(resolved.hostPath, FileMode::kInput) != 0) return 0;
+  return file.Size();
+}
+
+int DosFileSystem::Open(std::string_view path, FileMode mode, File* file, int recordLength) {
+  ResolvedPath resolved = Resolve(path);
+  if (int error = PathError(resolved)) return error;
+  if (Writes(mode) && resolved.readOnly) return dos_error::kAccessDenied;
+  return file->Open(resolved.hostPath, mode, recordLength);
+}
+
+int DosFileSystem::OpenNew(std::string_view path, File* file) {
+  ResolvedPath resolved = Resolve(path);
+  if (int error = PathError(resolved)) return error;
+  if (resolved.readOnly) return dos_error::kAccessDenied;
+  if (resolved.exists) return dos_error::kFileExists;
+  return file->OpenNew(resolved.hostPath);
+}
+
+int DosFileSystem::Copy(std::string_view source, std::string_view target) {
+  if (source.empty() || target.empty()) return dos_error::kFileNotFound;
+  ResolvedPath from = Resolve(source);
+  if (int error = PathError(from)) return error;
+  if (!from.exists) return dos_error::kFileNotFound;
+  ResolvedPath to = Resolve(target);
+  if (int error = PathError(to)) return error;
+  if (to.readOnly) return dos_error::kAccessDenied;
+
+  int in = open(from.hostPath.c_str(), O_RDONLY | O_CLOEXEC);
+  if (in < 0) return Errno();
+  struct stat st;
+  if (fstat(in, &st) != 0 || S_ISDIR(st.st_mode)) {
+    close(in);
+    return dos_error::kAccessDenied;
+  }
+  // Truncating the target must never destroy the source.
+  struct stat targetStat;
+  if (stat(to.hostPath.c_str(), &targetStat) == 0 && targetStat.st_dev == st.st_dev &&
+      targetStat.st_ino == st.st_ino) {
+    close(in);
+    return dos_error::kAccessDenied;
+  }
+  int out = open(to.hostPath.c_str(), O_WRONLY | O_CREAT | O_TRUNC | O_CLOEXEC, 0666);
+  if (out < 0) {
+    int error = errno == ENOENT ? dos_error::kPathNotFound : Errno();
+    close(in);
+    return error;
+  }
+
+  int error = 0;
+  char block[kCopyBlock];
+  for (;;) {
+    ssize_t n = read(in, block, sizeof block);
+    if (n < 0) {
+      if (errno == EINTR) continue;
+      error = Errno();
+      break;
+    }
+    if (n == 0) break;
+    for (ssize_t done = 0; done < n && error == 0;) {
+      ssize_t w = write(out, block + done, static_cast<size_t>(n - done));
+      if (w < 0) {
+        if (errno != EINTR) error = Errno();
+        continue;
+      }
+      done += w;
+    }
+    if (error) break;
+  }
+  if (error == 0) {
+    struct timespec times[2] = {st.st_atim, st.st_mtim};
+    if (futimens(out, times) != 0) error = Errno();
+  }
+  if (close(out) != 0 && error == 0) error = Errno();
+  close(in);
+  return error;
+}
+
+int DosFileSystem::MakeDir(std::string_view path) {
+  ResolvedPath resolved = Resolve(path);
+  if (int error = PathError(resolved)) return error;
+  if (resolved.exists || resolved.readOnly) return dos_error::kAccessDenied;
+  if (mkdir(resolved.hostPath.c_str(), 0777) != 0) return errno == EEXIST ? dos_error::kAccessDenied : Errno();
+  return 0;
+}
+
+bool DosFileSystem::DirExists(std::string_view path) {
+  ResolvedPath resolved = Resolve(path);
+  if (PathError(resolved) || !resolved.exists) return false;
+  struct stat st;
+  return stat(resolved.hostPath.c_str(), &st) == 0 && S_ISDIR(st.st_mode);
+}
+
+int DosFileSystem::Delete(std::string_view path) {
+  ResolvedPath resolved = Resolve(path);
+  if (int error = PathError(resolved)) return error;
+  if (!resolved.exists) return dos_error::kFileNotFound;
+  if (resolved.readOnly) return dos_error::kAccessDenied;
+  struct stat st;
+  if (lstat(resolved.hostPath.c_str(), &st) == 0 && S_ISDIR(st.st_mode)) return dos_error::kAccessDenied;
+  if (unlink(resolved.hostPath.c_str()) != 0) return Errno();
+  return 0;
+}
+
+int DosFileSystem::Rename(std::string_view from, std::string_view to) {
+  ResolvedPath source = Resolve(from);
+  if (int error = PathError(source)) return error;
+  if (!source.exists) return dos_error::kFileNotFound;
+  ResolvedPath target = Resolve(to);
+  if (int error = PathError(target)) return error;
+  if (source.readOnly || target.readOnly) return dos_error::kAccessDenied;
+  if (target.exists) {
+    // Only a change of case of the same entry is allowed onto an existing name.
+    struct stat a, b;
+    if (stat(source.hostPath.c_str(), &a) != 0 || stat(target.hostPath.c_str(), &b) != 0 ||
+        a.st_ino != b.st_ino || a.st_dev != b.st_dev)
+      return dos_error::kAccessDenied;
+    return 0;
+  }
+  if (renameat2(AT_FDCWD, source.hostPath.c_str(), AT_FDCWD, target.hostPath.c_str(), RENAME_NOREPLACE) != 0) {
+    if (errno == EINVAL || errno == ENOSYS) {
+      if (rename(source.hostPath.c_str(), target.hostPath.c_str()) != 0) return Errno();
+      return 0;
+    }
+    return errno == EEXIST ? dos_error::kAccessDenied : Errno();
+  }
+  return 0;
+}
+
+int DosFileSystem::Replace(std::string_view from, std::string_view to) {
+  ResolvedPath source = Resolve(from);
+  if (int error = PathError(source)) return error;
+  if (!source.exists) return dos_error::kFileNotFound;
+  ResolvedPath target = Resolve(to);
+  if (int error = PathError(target)) return error;
+  if (source.readOnly || target.readOnly) return dos_error::kAccessDenied;
+  // The new content reaches the disk before it takes the old name.
+  int fd = open(source.hostPath.c_str(), O_RDONLY | O_CLOEXEC);
+  if (fd >= 0) {
+    fsync(fd);
+    close(fd);
+  }
+  if (rename(source.hostPath.c_str(), target.hostPath.c_str()) != 0) return Errno();
+  int dir = open(DirectoryOf(target.hostPath).c_str(), O_RDONLY | O_DIRECTORY | O_CLOEXEC);
+  if (dir >= 0) {
+    fsync(dir);
+    close(dir);
+  }
+  return 0;
+}
+
+}  // namespace kesl::host

@@ -1,0 +1,73 @@
+// The file services of every program, on DOS names: exists, size, open,
+// copy, make and test directories, delete, rename, replace. Failures come
+// back as DOS error numbers (0 for success). A CD drive is read-only: every
+// change there is refused with 5 (access denied), as DOS refuses it.
+//
+// FileSystem is the seam: DosFileSystem is the real one; a test wraps it to
+// make one call fail (a full disk, a file that vanishes).
+#pragma once
+
+#include <cstdint>
+#include <string>
+#include <string_view>
+
+#include "host/dos_path.h"
+#include "host/file.h"
+
+namespace kesl::host {
+
+class FileSystem {
+ public:
+  virtual ~FileSystem() = default;
+
+  virtual ResolvedPath Resolve(std::string_view path) = 0;
+
+  // True when the file can be opened for reading; a directory counts as missing.
+  virtual bool Exists(std::string_view path) = 0;
+  // The file's length in bytes; 0 when it cannot be opened.
+  virtual int64_t Size(std::string_view path) = 0;
+  virtual int Open(std::string_view path, FileMode mode, File* file,
+                   int recordLength = File::kDefaultRecordLength) = 0;
+  // Makes a new file, failing with 80 when the name exists (see File::OpenNew).
+  virtual int OpenNew(std::string_view path, File* file) = 0;
+
+  // Creates or truncates the target and copies the source into it in blocks
+  // of 2048 bytes; the target gets the source's date and time. 2 when the
+  // source is missing or a name is empty; after a failure the target may
+  // hold a partial copy. A file is never copied onto itself (5).
+  virtual int Copy(std::string_view source, std::string_view target) = 0;
+
+  virtual int MakeDir(std::string_view path) = 0;  // 5 when it exists
+  virtual bool DirExists(std::string_view path) = 0;
+  virtual int Delete(std::string_view path) = 0;   // 2 when missing, 5 for a directory
+  // Renames within the file system; refuses an existing target with 5, as DOS does.
+  virtual int Rename(std::string_view from, std::string_view to) = 0;
+  // Puts `from` in the place of `to` in one atomic step (replacing it when it
+  // exists, keeping its name): a reader never finds `to` missing or half-written.
+  virtual int Replace(std::string_view from, std::string_view to) = 0;
+};
+
+class DosFileSystem final : public FileSystem {
+ public:
+  explicit DosFileSystem(const PathResolver& resolver) : resolver_(resolver) {}
+
+  ResolvedPath Resolve(std::string_view path) override { return resolver_.Resolve(path); }
+  bool Exists(std::string_view path) override;
+  int64_t Size(std::string_view path) override;
+  int Open(std::string_view path, FileMode mode, File* file,
+           int recordLength = File::kDefaultRecordLength) override;
+  int OpenNew(std::string_view path, File* file) override;
+  int Copy(std::string_view source, std::string_view target) override;
+  int MakeDir(std::string_view path) override;
+  bool DirExists(std::string_view path) override;
+  int Delete(std::string_view path) override;
+  int Rename(std::string_view from, std::string_view to) override;
+  int Replace(std::string_view from, std::string_view to) override;
+
+  static constexpr size_t kCopyBlock = 2048;
+
+ private:
+  const PathResolver& resolver_;
+};
+
+}  // namespace kesl::host

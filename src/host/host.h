@@ -1,0 +1,42 @@
+// Everything a program takes from the host layer, made once at start: the
+// host map, paths, files, the command interpreter and the clock. Logic above
+// receives the pieces it needs; it never reaches for globals.
+#pragma once
+
+#include <memory>
+#include <string>
+
+#include "host/clock.h"
+#include "host/command_interpreter.h"
+#include "host/dos_path.h"
+#include "host/file_system.h"
+#include "host/host_map.h"
+
+namespace kesl::host {
+
+class Host {
+ public:
+  // Loads the program's host map (see HostMap::LoadForProgram). Returns
+  // nullptr and a one-line *error for a malformed map.
+  static std::unique_ptr<Host> Create(std::string* error);
+  // A host over a given map, for tests.
+  explicit Host(HostMap map);
+
+  Host(const Host&) = delete;
+  Host& operator=(const Host&) = delete;
+
+  const HostMap& map() const { return map_; }
+  const PathResolver& paths() const { return paths_; }
+  FileSystem& files() { return files_; }
+  CommandInterpreter& commands() { return commands_; }
+  Clock& clock() { return clock_; }
+
+ private:
+  HostMap map_;
+  PathResolver paths_;
+  DosFileSystem files_;
+  CommandInterpreter commands_;
+  SystemClock clock_;
+};
+
+}  // namespace kesl::host

@@ -1,0 +1,198 @@
+#include "host/command_interpreter.h"
+
+#include <gtest/gtest.h>
+#include <sys/socket.h>
+#include <unistd.h>
+
+#include <cstdlib>
+
+#include "host/command_line.h"
+#include "support/scratch_dir.h"
+
+namespace kesl::host {
+namespace {
+
+namespace fs = std::filesystem;
+using kesl::testing::CurrentDir;
+using kesl::testing::ScratchDir;
+
+std::vector<std::string> Lines(const std::string& text) {
+  std::vector<std::string> lines;
+  size_t start = 0;
+  while (start < text.size()) {
+    size_t end = text.find('\n', start);
+    if (end == std::string::npos) end = text.size();
+    lines.push_back(text.substr(start, end - start));
+    start = end + 1;
+  }
+  return lines;
+}
+
+TEST(CommandLineParse, SplitsProgramTailArgumentsAndRedirection) {
+  struct Case {
+    const char* line;
+    std::string program, tail;
+    std::vector<std::string> arguments;
+    std::string outputFile;
+    bool append;
+  } cases[] = {
+      {"DIR E:\\ > C:\\WORK\\E.DAT", "DIR", "E:\\", {"E:\\"}, "C:\\WORK\\E.DAT", false},
+      {"PKUNZIP -v A.ZIP >> VZIP.DAT", "PKUNZIP", "-v A.ZIP", {"-v", "A.ZIP"}, "VZIP.DAT", true},
+      {"DIR X>OUT.DAT", "DIR", "X", {"X"}, "OUT.DAT", false},
+      {"  RAVENTOL  A.ZIP  B C.TXT  ", "RAVENTOL", "A.ZIP  B C.TXT", {"A.ZIP", "B", "C.TXT"}, "", false},
+      {"DSZ port  1 ha both sz -r F.ZIP", "DSZ", "port  1 ha both sz -r F.ZIP",
+       {"port", "1", "ha", "both", "sz", "-r", "F.ZIP"}, "", false},
+      {"", "", "", {}, "", false},
+  };
+  for (const Case& c : cases) {
+    CommandLine parsed = ParseCommandLine(c.line);
+    EXPECT_EQ(parsed.program, c.program) << c.line;
+    EXPECT_EQ(parsed.tail, c.tail) << c.line;
+    EXPECT_EQ(parsed.arguments, c.arguments) << c.line;
+    EXPECT_EQ(parsed.outputFile, c.outputFile) << c.line;
+    EXPECT_EQ(parsed.appendOutput, c.append) << c.line;
+  }
+}
+
+// Programs in a scratch directory that write their arguments, one per line.
+class CommandInterpreterTest : public ::testing::Test {
+ protected:
+
+  void SetUp() override {
+    savedPath_ = std::getenv("PATH") ? std::getenv("PATH") : "";
+    setenv("PATH", ((scratch_.path() / "bin").string() + ":" + savedPath_).c_str(), 1);
+    map_.SetDrive('C', (scratch_.path() / "work").string(), false);
+    map_.SetDrive('E', (scratch_.path() / "cd").string(), true);
+    scratch_.Write("cd/GAMES/Arcade.Zip", "zip");
+    interpreter_.set_own_program_directory((scratch_.path() / "own").string());
+  }
+  void TearDown() override { setenv("PATH", savedPath_.c_str(), 1); }
+
+  // An executable that records its arguments (and reads or writes nothing else).
+  fs::path Recorder(const std::string& where, const std::string& extra = "") {
+    fs::path program = scratch_.Write(where,
+                                      "#!/bin/sh\n"
+                                      "for a in \"$@\"; do printf '%s\\n' \"$a\"; done > \"" +
+                                          (scratch_.path() / "args.out").string() + "\"\n" + extra);
+    fs::permissions(program, fs::perms::owner_all);
+    return program;
+  }
+  std::vector<std::string> RecordedArguments() { return Lines(ScratchDir::Read(scratch_.path() / "args.out")); }
+
+  ScratchDir scratch_;
+  CurrentDir inside_{[this] {
+    fs::create_directories(scratch_.path() / "work");
+    return scratch_.path() / "work";
+  }()};
+  std::string savedPath_;
+  HostMap map_;
+  PathResolver resolver_{map_};
+  DosFileSystem files_{resolver_};
+  CommandInterpreter interpreter_{resolver_, files_};
+};
+
+TEST_F(CommandInterpreterTest, DirRedirectedIntoAFileWithCrLfLines) {
+  CommandResult result = interpreter_.Run("DIR E:\\GAMES > C:\\E.DAT");
+  EXPECT_TRUE(result.ran) << result.error;
+  std::string listing = ScratchDir::Read(scratch_.path() / "work/E.DAT");
+  EXPECT_EQ(listing.substr(0, 2), "\r\n");
+  EXPECT_NE(listing.find(" Directory of E:\\GAMES\r\n"), std::string::npos);
+  EXPECT_NE(listing.find("ARCADE   ZIP             3 "), std::string::npos);
+
+  interpreter_.Run("DIR E:\\GAMES >> C:\\E.DAT");
+  EXPECT_EQ(ScratchDir::Read(scratch_.path() / "work/E.DAT"), listing + listing);
+}
+
+TEST_F(CommandInterpreterTest, AFileNameFullOfShellCharactersIsOneArgumentOfOneProgram) {
+  Recorder("bin/lister");
+  const std::string name = "F$(touch${IFS}PWNED1)`touch${IFS}PWNED2`;touch${IFS}PWNED3&|x.ZIP";
+  scratch_.Write("work/" + name, "data");
+  CommandResult result = interpreter_.Run("LISTER " + name);
+  ASSERT_TRUE(result.ran) << result.error;
+  EXPECT_EQ(RecordedArguments(), std::vector<std::string>{name});
+  for (const char* pwned : {"PWNED1", "PWNED2", "PWNED3"}) {
+    EXPECT_FALSE(fs::exists(scratch_.path() / "work" / pwned)) << pwned;
+    EXPECT_FALSE(fs::exists(fs::path("/tmp") / pwned)) << pwned;
+  }
+}
+
+TEST_F(CommandInterpreterTest, OutsideProgramsGetExistingFilesUnderTheirRealNames) {
+  Recorder("bin/MsgPost.Bat");  // found as MSGPOST, like DOS finds MSGPOST.BAT
+  scratch_.Write("work/mail.out", "To: sysop");
+  scratch_.Write("work/Post2Usr.Cfg", "");
+  CommandResult result = interpreter_.Run("MSGPOST -Cpost2usr.cfg -TMAIL.OUT -Xnothing");
+  ASSERT_TRUE(result.ran) << result.error;
+  EXPECT_EQ(RecordedArguments(), (std::vector<std::string>{"-CPost2Usr.Cfg", "-Tmail.out", "-Xnothing"}));
+}
+
+TEST_F(CommandInterpreterTest, OwnProgramsTakeTheWholeTailAsOneArgument) {
+  Recorder("own/raventol");  // found in the running program's directory, not in the work directory
+  CommandResult result = interpreter_.Run("C:\\RAVENTOL E:\\GAMES\\ARCADE.ZIP  C:\\COMMENT.TXT");
+  ASSERT_TRUE(result.ran) << result.error;
+  EXPECT_EQ(RecordedArguments(), std::vector<std::string>{"E:\\GAMES\\ARCADE.ZIP  C:\\COMMENT.TXT"});
+}
+
+TEST_F(CommandInterpreterTest, AMissingProgramIsReportedNotCrashed) {
+  CommandResult result = interpreter_.Run("NOSUCHPROGRAM arg > OUT.DAT");
+  EXPECT_FALSE(result.ran);
+  EXPECT_EQ(result.error.rfind("Bad command or file name", 0), 0u) << result.error;
+
+  fs::path notExecutable = scratch_.Write("bin/plain", "#!/bin/sh\n");
+  fs::permissions(notExecutable, fs::perms::owner_read | fs::perms::owner_write);
+  EXPECT_FALSE(interpreter_.Run("PLAIN").ran);
+}
+
+TEST_F(CommandInterpreterTest, DszRunsSzOnTheCallerLineWhileTheLineIsHeld) {
+  // A stand-in sz: records its arguments and greets whoever is on its standard output.
+  Recorder("bin/sz", "printf 'ZRQINIT' \nread reply\nprintf '%s' \"$reply\" > \"" +
+                         (scratch_.path() / "reply.out").string() + "\"\n");
+  int line[2];
+  ASSERT_EQ(socketpair(AF_UNIX, SOCK_STREAM | SOCK_CLOEXEC, 0, line), 0);
+  std::vector<bool> holds;
+  ChildChannels channels;
+  channels.callerLine = line[0];
+  channels.holdCallerLine = [&](bool held) { holds.push_back(held); };
+  int repaints = 0;
+  channels.afterChild = [&] { ++repaints; };
+  interpreter_.set_channels(channels);
+  ASSERT_EQ(write(line[1], "caller\n", 7), 7);
+
+  CommandResult result = interpreter_.Run("DSZ port  1 ha both sz -r E:\\GAMES\\ARCADE.ZIP");
+  ASSERT_TRUE(result.ran) << result.error;
+  EXPECT_EQ(RecordedArguments(),
+            (std::vector<std::string>{"-r", "-q", "-b", (scratch_.path() / "cd/GAMES/Arcade.Zip").string()}));
+  char buffer[16] = {};
+  EXPECT_EQ(read(line[1], buffer, sizeof buffer), 7);
+  EXPECT_STREQ(buffer, "ZRQINIT");
+  EXPECT_EQ(ScratchDir::Read(scratch_.path() / "reply.out"), "caller");
+  EXPECT_EQ(holds, (std::vector<bool>{true, false}));
+  EXPECT_EQ(repaints, 1);
+  close(line[0]);
+  close(line[1]);
+}
+
+TEST_F(CommandInterpreterTest, PkunzipListingRunsUnzipWithTheHostPathIntoTheRedirection) {
+  Recorder("bin/unzip", "echo 'Archive:  listing'\n");
+  CommandResult result = interpreter_.Run("PKUNZIP -v E:\\GAMES\\ARCADE.ZIP > C:\\VZIP.DAT");
+  ASSERT_TRUE(result.ran) << result.error;
+  EXPECT_EQ(RecordedArguments(),
+            (std::vector<std::string>{"-v", (scratch_.path() / "cd/GAMES/Arcade.Zip").string()}));
+  EXPECT_EQ(ScratchDir::Read(scratch_.path() / "work/VZIP.DAT"), "Archive:  listing\n");
+  EXPECT_FALSE(interpreter_.Run("PKUNZIP -x E:\\GAMES\\ARCADE.ZIP").ran);  // only the listing has a stand-in
+}
+
+TEST_F(CommandInterpreterTest, RenameWithinADirectory) {
+  scratch_.Write("work/UserOfrl.New", "line\r\n");
+  CommandResult result = interpreter_.Run("RENAME USEROFRL.NEW USEROFRL.DAT");
+  EXPECT_TRUE(result.ran);
+  EXPECT_TRUE(result.error.empty()) << result.error;
+  EXPECT_EQ(ScratchDir::Read(scratch_.path() / "work/USEROFRL.DAT"), "line\r\n");
+
+  scratch_.Write("work/OTHER.NEW", "x");
+  EXPECT_FALSE(interpreter_.Run("RENAME OTHER.NEW USEROFRL.DAT").error.empty());  // the target exists
+  EXPECT_FALSE(interpreter_.Run("RENAME OTHER.NEW").error.empty());
+  EXPECT_EQ(ScratchDir::Read(scratch_.path() / "work/USEROFRL.DAT"), "line\r\n");
+}
+
+}  // namespace
+}  // namespace kesl::host
