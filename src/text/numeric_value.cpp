@@ -57,7 +57,9 @@ double NumericValue(std::string_view text) {
     ++i;
   }
   bool anyDigit = false;
-  long magnitude = 0;  // decimal exponent of the first significant digit, roughly
+  // Where the first significant digit stands: above 0 for a value of 1 or
+  // more. Its sign tells overflow from underflow when from_chars refuses.
+  long magnitude = 0;
   bool significant = false;
   bool inFraction = false;
   for (; i < text.size(); ++i) {
@@ -93,9 +95,8 @@ double NumericValue(std::string_view text) {
   }
 
   double value = 0.0;
-  auto [end, error] = std::from_chars(number.data(), number.data() + number.size(), value);
-  (void)end;
-  if (error == std::errc::result_out_of_range) {
+  std::from_chars_result result = std::from_chars(number.data(), number.data() + number.size(), value);
+  if (result.ec == std::errc::result_out_of_range) {
     if (magnitude > 0) Overflow(text);
     return 0.0;
   }

@@ -6,7 +6,6 @@
 
 #include <cstdlib>
 #include <ctime>
-#include <regex>
 
 #include "support/scratch_dir.h"
 
@@ -73,8 +72,12 @@ TEST_F(DirListingTest, RootOfACdDriveInTheDos6Layout) {
   ASSERT_EQ(lines.size(), expected.size());
   for (size_t i = 0; i < lines.size(); ++i) {
     if (i == 2) {
-      EXPECT_TRUE(std::regex_match(lines[i], std::regex(" Volume Serial Number is [0-9A-F]{4}-[0-9A-F]{4}")))
-          << lines[i];
+      const std::string prefix = " Volume Serial Number is ";
+      ASSERT_EQ(lines[i].size(), prefix.size() + 9) << lines[i];
+      EXPECT_EQ(lines[i].substr(0, prefix.size()), prefix);
+      std::string serial = lines[i].substr(prefix.size());
+      EXPECT_EQ(serial[4], '-') << serial;
+      EXPECT_EQ(serial.find_first_not_of("0123456789ABCDEF-"), std::string::npos) << serial;
       continue;
     }
     EXPECT_EQ(lines[i], expected[i]) << "line " << i + 1;

@@ -1,0 +1,51 @@
+#include "text/fields.h"
+
+#include <gtest/gtest.h>
+
+#include <string>
+
+namespace kesl::text {
+namespace {
+
+TEST(TextFields, PadOrCutGivesExactlyTheWidth) {
+  EXPECT_EQ(PadOrCut("AB", 5), "AB   ");
+  EXPECT_EQ(PadOrCut("ABCDEFG", 5), "ABCDE");
+  EXPECT_EQ(PadOrCut("ABCDE", 5), "ABCDE");
+  EXPECT_EQ(PadOrCut("", 3), "   ");
+  EXPECT_EQ(PadOrCut("AB", 0), "");
+}
+
+TEST(TextFields, PadLeftAlignsRightAndNeverCuts) {
+  EXPECT_EQ(PadLeft("42", 5), "   42");
+  EXPECT_EQ(PadLeft("12345", 5), "12345");
+  EXPECT_EQ(PadLeft("123456", 5), "123456");
+  EXPECT_EQ(PadLeft("", 2), "  ");
+}
+
+TEST(TextFields, Cut) {
+  EXPECT_EQ(Cut("ABCDEF", 3), "ABC");
+  EXPECT_EQ(Cut("AB", 3), "AB");
+  EXPECT_EQ(Cut("AB", 0), "");
+}
+
+TEST(TextFields, TrimRemovesSpacesOnly) {
+  EXPECT_EQ(TrimRight("  A B  "), "  A B");
+  EXPECT_EQ(TrimBoth("  A B  "), "A B");
+  EXPECT_EQ(TrimRight("    "), "");
+  EXPECT_EQ(TrimBoth("    "), "");
+  EXPECT_EQ(TrimBoth(""), "");
+  EXPECT_EQ(TrimBoth("\tA\t"), "\tA\t");
+  EXPECT_EQ(TrimRight("A\r"), "A\r");
+}
+
+TEST(TextFields, UpperAsciiKeepsEveryOtherByte) {
+  EXPECT_EQ(UpperAscii("kesl.cfg 1-z"), "KESL.CFG 1-Z");
+  EXPECT_EQ(UpperAscii("`a{"), "`A{");  // the neighbours of a and z stay
+  // CP437 letters (0x81 u-umlaut, 0xA4 n-tilde) are not ASCII and stay as they are.
+  const std::string cp437 = "\x81\xA4\xFF";
+  EXPECT_EQ(UpperAscii(cp437), cp437);
+  EXPECT_EQ(UpperAscii(std::string("a\0b", 3)), std::string("A\0B", 3));
+}
+
+}  // namespace
+}  // namespace kesl::text
