@@ -1,7 +1,65 @@
-// The door: started by the board for one caller.
-#include <cstdio>
+// The door: started by the board for one caller, with the name of a link
+// configuration file and options on its command line.
+#include <signal.h>
+#include <unistd.h>
 
-int main() {
-  std::puts("Usage: KESL DOORCONF.CFG [LOCAL]");
-  return 0;
+#include <cstdio>
+#include <string>
+
+#include "host/caller_line.h"
+#include "host/command_line.h"
+#include "host/dos_error.h"
+#include "host/host.h"
+#include "host/local_console.h"
+#include "host/run_time_error.h"
+#include "link/door_exit.h"
+#include "link/door_kit.h"
+#include "link/macros.h"
+#include "link/startup.h"
+
+int main(int argc, char** argv) {
+  using namespace kesl;
+  signal(SIGPIPE, SIG_IGN);
+  host::InstallLineSignals();
+
+  // The command tail as DOS passed it: the arguments joined by blanks, upper-cased.
+  std::string tail;
+  for (int i = 1; i < argc; ++i) tail += (i > 1 ? " " : "") + std::string(argv[i]);
+  tail = host::UpperCaseAscii(tail);
+
+  std::string error;
+  std::unique_ptr<host::Host> host = host::Host::Create(&error);
+  if (!host) {
+    std::fprintf(stderr, "%s\n", error.c_str());
+    return 0;
+  }
+  std::unique_ptr<host::LocalConsole> console = host::LocalConsole::Headless();
+  link::DoorKit kit(*console, host->clock(), host->files(), host->commands(), host->map());
+  kit.hooks.expandMacro = [&kit](std::string_view macro) { return link::ExpandMacro(kit, macro); };
+
+  // The local screen is drawn on the door's own terminal, unless that
+  // terminal is the caller line ("stdio" in the host map).
+  const bool ownTerminal = isatty(STDIN_FILENO) && isatty(STDOUT_FILENO);
+  auto attachTerminal = [&] {
+    std::string reason;
+    if (ownTerminal && !console->hasTerminal() && !console->AttachTerminal(STDIN_FILENO, STDOUT_FILENO, &reason))
+      kit.startupMessages.push_back("Local screen: " + reason);
+  };
+
+  int exitCode = 0;
+  try {
+    link::DoorStartup(kit, tail, attachTerminal);
+    // The dialogue comes with the call driver; until then the call ends here.
+    link::CloseDoor(kit);
+  } catch (const link::DoorEnded& ended) {
+    exitCode = ended.exitCode;
+  } catch (const host::RunTimeError& failure) {
+    kit.startupMessages.push_back("Error: " + std::to_string(failure.number) + " " + failure.detail);
+  }
+  kit.line.reset();
+  bool onTerminal = console->hasTerminal();
+  console.reset();  // the terminal is restored; the last screen stays on it
+  if (!onTerminal)
+    for (const std::string& message : kit.startupMessages) std::fprintf(stderr, "kesl: %s\n", message.c_str());
+  return exitCode;
 }

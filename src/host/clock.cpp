@@ -1,5 +1,6 @@
 #include "host/clock.h"
 
+#include <cerrno>
 #include <cmath>
 #include <ctime>
 
@@ -26,6 +27,13 @@ double SystemClock::SecondsSinceMidnight() const {
   std::tm tm{};
   localtime_r(&ts.tv_sec, &tm);
   return tm.tm_hour * 3600.0 + tm.tm_min * 60.0 + tm.tm_sec + static_cast<double>(ts.tv_nsec) / 1e9;
+}
+
+void SystemClock::Sleep(int milliseconds) {
+  if (milliseconds <= 0) return;
+  timespec ts{milliseconds / 1000, (milliseconds % 1000) * 1000000L};
+  while (nanosleep(&ts, &ts) != 0 && errno == EINTR) {
+  }
 }
 
 void FakeClock::Advance(double seconds) {

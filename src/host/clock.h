@@ -22,6 +22,8 @@ class Clock {
   virtual DateTime Now() const = 0;
   // Seconds since midnight, with the fraction of the current second.
   virtual double SecondsSinceMidnight() const = 0;
+  // Sleeps (the fake clock moves on instead).
+  virtual void Sleep(int milliseconds) = 0;
 };
 
 // Local time of the machine.
@@ -29,6 +31,7 @@ class SystemClock final : public Clock {
  public:
   DateTime Now() const override;
   double SecondsSinceMidnight() const override;
+  void Sleep(int milliseconds) override;
 };
 
 // A clock that stands still until a test moves it.
@@ -39,6 +42,7 @@ class FakeClock final : public Clock {
   double SecondsSinceMidnight() const override {
     return now_.hour * 3600.0 + now_.minute * 60.0 + now_.second + fraction_;
   }
+  void Sleep(int milliseconds) override { Advance(milliseconds / 1000.0); }
   void Set(const DateTime& now) { now_ = now; fraction_ = 0; }
   // Moves the clock on, across midnight and month ends as the calendar does.
   void Advance(double seconds);

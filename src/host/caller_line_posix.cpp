@@ -1,0 +1,286 @@
+#include "host/caller_line_posix.h"
+
+#include <fcntl.h>
+#include <poll.h>
+#include <sys/eventfd.h>
+#include <sys/ioctl.h>
+#include <sys/socket.h>
+#include <unistd.h>
+
+#include <algorithm>
+#include <cerrno>
+#include <chrono>
+#include <cstdint>
+
+#include "host/caller_line_signals.h"
+#include "host/caller_line_tty.h"
+
+namespace kesl::host {
+
+int LineErrorFromErrno(int error) {
+  switch (error) {
+    case ENOENT: case ENXIO: case ENODEV: case ENOTDIR: case EBADF: return line_error::kNotFound;
+    case EACCES: case EPERM: case EROFS: return line_error::kAccessDenied;
+    case EBUSY: case EAGAIN: return line_error::kBusy;
+    case EMFILE: case ENFILE: case ENOMEM: return line_error::kNoResources;
+    default: return line_error::kSystemError;
+  }
+}
+
+PosixCallerLine::PosixCallerLine(LineParts parts) : parts_(std::move(parts)) {}
+
+PosixCallerLine::~PosixCallerLine() { Close(); }
+
+bool PosixCallerLine::Start() {
+  wakeFd_ = eventfd(0, EFD_CLOEXEC | EFD_NONBLOCK);
+  if (wakeFd_ < 0) return false;
+  try {
+    writer_ = std::thread(&PosixCallerLine::WriterLoop, this);
+  } catch (const std::system_error&) {
+    return false;
+  }
+  return true;
+}
+
+bool PosixCallerLine::Queue(std::string_view bytes) {
+  Lock lock(mutex_);
+  if (Gone()) return false;
+  bool wasEmpty = transmit_.empty();
+  if (!transmit_.Push(bytes)) return false;
+  if (wasEmpty && !bytes.empty()) changed_.notify_all();
+  return true;
+}
+
+size_t PosixCallerLine::TransmitQueued() const {
+  Lock lock(mutex_);
+  return transmit_.size();
+}
+
+bool PosixCallerLine::WaitTransmitRoom(size_t bytes, int timeoutMs) {
+  Lock lock(mutex_);
+  if (bytes > kTransmitCapacity) return false;
+  WaitFor(lock, timeoutMs, [&] { return Gone() || transmit_.room() >= bytes; });
+  return !ended_ && transmit_.room() >= bytes;
+}
+
+bool PosixCallerLine::WaitDrained(int timeoutMs) {
+  Lock lock(mutex_);
+  WaitFor(lock, timeoutMs, [&] { return Gone() || transmit_.empty(); });
+  return !ended_ && transmit_.empty();
+}
+
+size_t PosixCallerLine::ReceiveWaiting() {
+  Lock lock(mutex_);
+  if (Gone()) return 0;
+  if (!held_) TakeIn();
+  return receive_.size();
+}
+
+size_t PosixCallerLine::Read(char* data, size_t size) {
+  Lock lock(mutex_);
+  if (Gone()) return 0;
+  if (receive_.empty() && !held_) TakeIn();
+  return receive_.PopTo(data, size);
+}
+
+bool PosixCallerLine::CarrierPresent() {
+  Lock lock(mutex_);
+  if (Gone()) return false;
+  if (LineGone()) {
+    End();
+    return false;
+  }
+  if (parts_.kind != LineKind::kSerial || !carrierCheck_) return true;
+  int bits = 0;
+  if (ioctl(parts_.in.io, TIOCMGET, &bits) != 0) {
+    End();  // a hung-up tty answers EIO
+    return false;
+  }
+  return (bits & TIOCM_CAR) != 0;
+}
+
+void PosixCallerLine::SetCarrierCheck(bool on) {
+  Lock lock(mutex_);
+  carrierCheck_ = on;
+}
+
+void PosixCallerLine::SetHardwareFlow(bool on) {
+  Lock lock(mutex_);
+  if (closed_) return;
+  for (const ChangedTty& tty : parts_.ttys) {
+    termios now{};
+    if (tcgetattr(tty.fd, &now) != 0) continue;
+    now.c_cflag = on ? (now.c_cflag | CRTSCTS) : (now.c_cflag & ~CRTSCTS);
+    tcsetattr(tty.fd, TCSANOW, &now);
+  }
+}
+
+void PosixCallerLine::Hold() {
+  Lock lock(mutex_);
+  if (closed_ || held_) return;
+  held_ = true;
+  if (writer_.joinable()) {
+    Wake();
+    changed_.wait(lock, [&] { return writerParked_; });
+  }
+  SetShared(false);
+}
+
+void PosixCallerLine::Resume() {
+  Lock lock(mutex_);
+  if (closed_ || !held_) return;
+  SetShared(true);
+  held_ = false;
+  changed_.notify_all();
+}
+
+int PosixCallerLine::fd() const { return parts_.in.shown; }
+
+int PosixCallerLine::outputFd() const { return parts_.out.shown; }
+
+void PosixCallerLine::Close() {
+  Lock lock(mutex_);
+  if (closed_) return;
+  if (writer_.joinable()) {
+    if (!held_) WaitFor(lock, CloseDrainMs(), [&] { return Gone() || transmit_.empty(); });
+    stop_ = true;
+    Wake();
+    changed_.notify_all();
+    lock.unlock();
+    writer_.join();
+    lock.lock();
+  }
+  if (parts_.kind == LineKind::kSerial && !ended_ && parts_.bps > 0) {
+    // What the kernel still holds goes out before the old settings return.
+    int pending = 0;
+    if (ioctl(parts_.out.io, TIOCOUTQ, &pending) == 0 && pending > 0) {
+      poll(nullptr, 0, static_cast<int>(std::min(2000L, pending * 10000L / parts_.bps + 50)));
+    }
+  }
+  for (const ChangedTty& tty : parts_.ttys) {
+    tcsetattr(tty.fd, TCSANOW, &tty.found);
+    ForgetTermiosAtExit(tty.fd);
+  }
+  SetShared(false);
+  for (int owned : parts_.owned) close(owned);
+  if (wakeFd_ >= 0) close(wakeFd_);
+  parts_.owned.clear();
+  parts_.ttys.clear();
+  parts_.in = LineEnd{};
+  parts_.out = LineEnd{};
+  wakeFd_ = -1;
+  closed_ = true;
+  End();
+}
+
+void PosixCallerLine::WriterLoop() {
+  Lock lock(mutex_);
+  for (;;) {
+    writerParked_ = true;
+    changed_.notify_all();
+    changed_.wait(lock, [&] { return stop_ || (!held_ && !ended_ && !transmit_.empty()); });
+    writerParked_ = false;
+    if (stop_) return;
+    pollfd fds[3] = {{parts_.out.io, POLLOUT, 0}, {wakeFd_, POLLIN, 0}, {HangUpWakeFd(), POLLIN, 0}};
+    lock.unlock();
+    int ready = poll(fds, 3, -1);
+    lock.lock();
+    if (fds[1].revents & POLLIN) {
+      std::uint64_t count = 0;
+      ssize_t ignored = read(wakeFd_, &count, sizeof count);
+      (void)ignored;
+    }
+    if (ready < 0) {
+      if (errno != EINTR) End();
+      continue;
+    }
+    if ((fds[2].revents & POLLIN) || HangUpReceived()) {
+      End();
+      continue;
+    }
+    if (stop_ || held_ || ended_) continue;
+    if (fds[0].revents) WriteSome(fds[0].revents);
+  }
+}
+
+void PosixCallerLine::WriteSome(short revents) {
+  std::string_view front = transmit_.Front();
+  ssize_t n = parts_.out.socket ? send(parts_.out.io, front.data(), front.size(), MSG_DONTWAIT | MSG_NOSIGNAL)
+                                : write(parts_.out.io, front.data(), front.size());
+  if (n > 0) {
+    transmit_.Pop(static_cast<size_t>(n));
+    changed_.notify_all();
+    return;
+  }
+  if (n < 0 && errno == EINTR) return;
+  bool wouldBlock = n == 0 || errno == EAGAIN || errno == EWOULDBLOCK;
+  // A line that reports hang-up or error and takes nothing is gone.
+  if (!wouldBlock || (revents & (POLLERR | POLLHUP | POLLNVAL))) End();
+}
+
+void PosixCallerLine::TakeIn() {
+  char buffer[kReceiveCapacity];
+  while (receive_.room() > 0) {
+    size_t want = receive_.room();
+    ssize_t n = parts_.in.socket ? recv(parts_.in.io, buffer, want, MSG_DONTWAIT) : read(parts_.in.io, buffer, want);
+    if (n > 0) {
+      receive_.Push({buffer, static_cast<size_t>(n)});
+      continue;
+    }
+    if (n < 0 && errno == EINTR) continue;
+    if (n < 0 && (errno == EAGAIN || errno == EWOULDBLOCK)) return;
+    End();  // end of file, EIO, ECONNRESET
+    return;
+  }
+}
+
+bool PosixCallerLine::LineGone() {
+  short gone = POLLHUP | POLLERR | POLLNVAL;
+  pollfd fds[2] = {{parts_.in.io, static_cast<short>(parts_.in.socket ? POLLRDHUP : 0), 0},
+                   {parts_.out.io, 0, 0}};
+  nfds_t count = parts_.out.io == parts_.in.io ? 1 : 2;
+  if (poll(fds, count, 0) <= 0) return false;
+  return (fds[0].revents & (gone | POLLRDHUP)) || (count == 2 && (fds[1].revents & gone));
+}
+
+bool PosixCallerLine::Gone() {
+  if (!ended_ && HangUpReceived()) End();
+  return ended_;
+}
+
+void PosixCallerLine::End() {
+  ended_ = true;
+  transmit_.Clear();
+  receive_.Clear();
+  changed_.notify_all();
+}
+
+void PosixCallerLine::Wake() {
+  std::uint64_t one = 1;
+  ssize_t ignored = write(wakeFd_, &one, sizeof one);
+  (void)ignored;
+}
+
+void PosixCallerLine::SetShared(bool nonBlocking) {
+  for (const LineEnd* end : {&parts_.in, &parts_.out}) {
+    if (end->sharedFlags < 0 || (end == &parts_.out && parts_.out.io == parts_.in.io)) continue;
+    fcntl(end->io, F_SETFL, nonBlocking ? (end->sharedFlags | O_NONBLOCK) : end->sharedFlags);
+  }
+}
+
+template <typename Ready>
+bool PosixCallerLine::WaitFor(Lock& lock, int timeoutMs, Ready ready) {
+  if (timeoutMs < 0) {
+    changed_.wait(lock, ready);
+    return true;
+  }
+  return changed_.wait_for(lock, std::chrono::milliseconds(timeoutMs), ready);
+}
+
+int PosixCallerLine::CloseDrainMs() const {
+  long bytes = static_cast<long>(transmit_.size());
+  if (parts_.bps <= 0) return 5000;
+  return static_cast<int>(std::min(30000L, 2000 + bytes * 10000L / parts_.bps));
+}
+
+}  // namespace kesl::host

@@ -1,0 +1,50 @@
+#include "link/door_exit.h"
+
+#include "link/drop_dispatch.h"
+#include "link/output.h"
+
+namespace kesl::link {
+
+int MinutesLeft(DoorKit& kit) {
+  host::DateTime now = kit.clock.Now();
+  int minuteOfDay = now.hour * 60 + now.minute;
+  int left = kit.state.endMinute + kit.state.timeCredit - minuteOfDay;
+  if (left < 0) left += 1440;  // the end lies past midnight
+  return left;
+}
+
+void Delay(DoorKit& kit, int seconds) {
+  double start = kit.clock.SecondsSinceMidnight();
+  double waited = 0;
+  while (waited < seconds) {
+    if (kit.remote() && !kit.line->CarrierPresent()) {
+      kit.state.baudRate = 1;
+      CloseDoor(kit);
+    }
+    kit.clock.Sleep(std::min(250, static_cast<int>((seconds - waited) * 1000) + 1));
+    double now = kit.clock.SecondsSinceMidnight();
+    waited = now >= start ? now - start : now + 86400.0 - start;  // across midnight
+  }
+}
+
+void CloseDoor(DoorKit& kit) {
+  PrintLine(kit, "Closing Door ", 0, 0, 10);
+  for (int k = 0; k < 3; ++k) {
+    Delay(kit, 1);
+    PrintLine(kit, ". ", 0, 0, 13);
+  }
+  PrintLine(kit, "@X0CClick!", 0, 1, 12);
+  PrintLine(kit, "@X0EReturning you to @BOARDNAME@ @X0D. . . @X0FPlease wait @X0D. . .", 0, 1, 14);
+  WaitOutputDrained(kit);
+
+  WriteBackDropFile(kit);
+
+  if (kit.state.baudRate != 1 && kit.line && kit.state.commDevice != "COM0:") {
+    kit.line->SetHardwareFlow(false);
+    kit.line->Close();
+  }
+  kit.console.Refresh();
+  throw DoorEnded{kit.state.exitCode};
+}
+
+}  // namespace kesl::link

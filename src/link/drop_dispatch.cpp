@@ -1,0 +1,38 @@
+#include "link/drop_dispatch.h"
+
+#include "link/door_exit.h"
+#include "link/drop_callinfo.h"
+#include "link/drop_door_sys.h"
+#include "link/drop_dorinfo.h"
+#include "link/drop_pcboard.h"
+#include "link/output.h"
+
+namespace kesl::link {
+
+DropFileResult ReadDropFile(DoorKit& kit) {
+  const std::string& type = kit.config.dropFileType;
+  if (type.compare(0, 5, "PCB12") == 0) return ReadPcb12Sys(kit.files, kit.config, &kit.caller, &kit.state);
+  if (type == "PCB14" || type == "PCB145") return ReadPcb14Sys(kit.files, kit.config, &kit.caller, &kit.state);
+  if (type == "DOORSYS") return ReadDoorSys(kit.files, kit.config, &kit.caller, &kit.state);
+  if (type == "RBBS") return ReadDorInfo(kit.files, kit.config, &kit.caller, &kit.state);
+  if (type == "WILDCAT") return ReadCallInfo(kit.files, kit.config, &kit.caller, &kit.state);
+  return DropFileError{"unknown drop file type " + type};
+}
+
+void WriteBackDropFile(DoorKit& kit) {
+  const std::string& type = kit.config.dropFileType;
+  const int minutesLeft = MinutesLeft(kit);
+  DropFileResult error;
+  if (type == "PCB14" || type == "PCB145") error = WritePcb14Sys(kit.files, kit.config, kit.caller, kit.state, minutesLeft);
+  else if (type.compare(0, 5, "PCB12") == 0) error = WritePcb12Sys(kit.files, kit.config, kit.caller, kit.state, minutesLeft);
+  else if (type == "DOORSYS") error = WriteDoorSys(kit.files, kit.config, kit.caller, kit.state, minutesLeft);
+  else if (type == "WILDCAT") error = WriteCallInfo(kit.files, kit.config, kit.caller, kit.state, minutesLeft);
+  else if (type == "RBBS") error = WriteDorInfo(kit.files, kit.config, kit.caller, kit.state, minutesLeft);
+  if (error) {
+    SetLocalColor(kit, 12, 0);
+    LocalPrint(kit, error->message, 1);
+    kit.startupMessages.push_back(error->message);
+  }
+}
+
+}  // namespace kesl::link

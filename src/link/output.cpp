@@ -1,0 +1,190 @@
+#include "link/output.h"
+
+#include "link/ansi_color.h"
+#include "link/door_exit.h"
+
+namespace kesl::link {
+
+namespace {
+
+constexpr size_t kTransmitLimit = 8192;
+
+int HexDigit(std::string_view text, size_t at) {
+  if (at >= text.size()) return 0;
+  char c = text[at];
+  if (c >= '0' && c <= '9') return c - '0';
+  if (c >= 'a' && c <= 'f') return c - 'a' + 10;
+  if (c >= 'A' && c <= 'F') return c - 'A' + 10;
+  return 0;
+}
+
+host::ScreenModel& Screen(DoorKit& kit) { return kit.console.screen(); }
+
+// Text for the caller and the local window alike.
+void Show(DoorKit& kit, std::string_view text) {
+  SendRemote(kit, text);
+  Screen(kit).Write(text);
+}
+
+}  // namespace
+
+bool CarrierPresent(DoorKit& kit) { return !kit.remote() || kit.line->CarrierPresent(); }
+
+void CarrierLossExit(DoorKit& kit) {
+  SetLocalColor(kit, 12, 0);
+  LocalPrint(kit, "", 1);
+  LocalPrint(kit, "Carrier Dropped...", 1);
+  kit.state.baudRate = 1;
+  CloseDoor(kit);
+}
+
+void SendRemote(DoorKit& kit, std::string_view text) {
+  if (!kit.remote()) return;
+  if (!kit.line->CarrierPresent()) CarrierLossExit(kit);
+  // Long texts go in pieces, so that each piece fits the transmit limit.
+  while (!text.empty()) {
+    std::string_view piece = text.substr(0, kTransmitLimit);
+    while (kit.line->TransmitQueued() + piece.size() > kTransmitLimit || !kit.line->Queue(piece)) {
+      kit.line->WaitTransmitRoom(piece.size(), 1000);
+      if (!kit.line->CarrierPresent()) CarrierLossExit(kit);
+    }
+    text.remove_prefix(piece.size());
+  }
+}
+
+void WaitOutputDrained(DoorKit& kit) {
+  if (!kit.remote()) return;
+  while (kit.line->TransmitQueued() > 0 && kit.line->CarrierPresent()) kit.line->WaitDrained(1000);
+}
+
+void SetLocalColor(DoorKit& kit, int fg, int bg) { Screen(kit).SetAttribute(host::DoorAttribute(fg, bg)); }
+
+void SetColor(DoorKit& kit, std::string& result, int fg, int bg) {
+  if (fg == -5) return;
+  result = AnsiColorSequence(fg, bg);
+  SetLocalColor(kit, fg, bg);
+  if (kit.state.ansiLevel == 0) result.clear();
+  kit.state.currentFg = fg;
+  kit.state.currentBg = bg;
+}
+
+void LocalPrint(DoorKit& kit, std::string_view text, int newline) {
+  Screen(kit).Write(text);
+  if (newline == 1) Screen(kit).Write("\r\n");
+}
+
+void LocalLocate(DoorKit& kit, int row, int col) { Screen(kit).Locate(row, col); }
+
+void PrintCoded(DoorKit& kit, std::string_view text) {
+  if (kit.hooks.drawStatusLine) kit.hooks.drawStatusLine();
+  CallState& state = kit.state;
+  size_t i = 0;
+  while (i < text.size()) {
+    if (text[i] != '@') {
+      size_t end = text.find('@', i);
+      if (end == std::string_view::npos) end = text.size();
+      Show(kit, text.substr(i, end - i));
+      i = end;
+      continue;
+    }
+    if (i + 1 < text.size() && text[i + 1] == 'X') {
+      char code = i + 2 < text.size() ? text[i + 2] : '\0';
+      if (code == 'b') {
+        SendRemote(kit, "\x1b[5m");
+        SetLocalColor(kit, state.currentFg + 16, state.currentBg);
+        i += 3;
+      } else if (code == 'i') {
+        SendRemote(kit, "\x1b[7m");
+        SetLocalColor(kit, state.currentBg, state.currentFg);
+        i += 3;
+      } else if (code == 'n') {
+        SendRemote(kit, "\x1b[0m");
+        SetLocalColor(kit, state.currentFg, state.currentBg);
+        i += 3;
+      } else {
+        std::string ansi;
+        SetColor(kit, ansi, HexDigit(text, i + 3), HexDigit(text, i + 2));
+        SendRemote(kit, ansi);
+        i += 4;
+      }
+      continue;
+    }
+    if (i + 1 < text.size() && text[i + 1] == '@') {
+      i += 2;
+      continue;
+    }
+    size_t close = text.find('@', i + 1);
+    if (close == std::string_view::npos) {
+      ++i;
+      continue;
+    }
+    std::string expanded = kit.hooks.expandMacro ? kit.hooks.expandMacro(text.substr(i, close - i + 1)) : "";
+    Show(kit, expanded);
+    i = close + 1;
+  }
+  kit.console.Refresh();
+  if (kit.remote() && !kit.line->CarrierPresent()) CarrierLossExit(kit);
+}
+
+void PrintLine(DoorKit& kit, std::string_view text, int beep, int newLines, int fg, bool printingTimeWarning) {
+  std::string ansi;
+  SetColor(kit, ansi, fg, kit.state.currentBg);
+  SendRemote(kit, ansi);
+  if (!printingTimeWarning && kit.hooks.checkTimeWarnings) kit.hooks.checkTimeWarnings();
+  PrintCoded(kit, text);
+  if (beep == 1) Beep(kit);
+  if (newLines > 0) NewLines(kit, newLines);
+}
+
+void Locate(DoorKit& kit, int& row, int& col) {
+  if (kit.state.ansiLevel != 1) return;
+  std::string ansi = "\x1b[" + std::to_string(row) + ";" + std::to_string(col) + "f";
+  if (row > 23) row = 23;
+  if (col > 80) col = 80;
+  LocalLocate(kit, row, col);
+  SendRemote(kit, ansi);
+}
+
+void PrintAt(DoorKit& kit, std::string_view text, int& row, int& col, int fg, int bg) {
+  if (kit.state.ansiLevel == 0) return;
+  int savedRow = Screen(kit).cursorRow();
+  int savedCol = Screen(kit).cursorCol();
+  Locate(kit, row, col);
+  int savedBg = kit.state.currentBg;
+  kit.state.currentBg = bg;
+  PrintLine(kit, text, 0, 0, fg);
+  kit.state.currentBg = savedBg;
+  row = Screen(kit).cursorRow();
+  col = Screen(kit).cursorCol();
+  Locate(kit, savedRow, savedCol);
+}
+
+void ClearScreen(DoorKit& kit) {
+  WaitOutputDrained(kit);
+  Screen(kit).SelectWindow(1);
+  std::string ignored;
+  SetColor(kit, ignored, kit.state.currentFg, kit.state.currentBg);
+  Screen(kit).ClearWindow();
+  if (kit.remote()) SendRemote(kit, "\f");
+  WaitOutputDrained(kit);
+  if (kit.hooks.drawStatusLine) kit.hooks.drawStatusLine();
+  kit.console.Refresh();
+}
+
+void NewLines(DoorKit& kit, int n) {
+  for (int k = 0; k < n; ++k) Show(kit, "\r\n");
+}
+
+void Beep(DoorKit& kit) {
+  if (kit.state.pageBellFlag == -1) kit.console.Beep();
+  SendRemote(kit, "\a");
+}
+
+void EraseToColumn(DoorKit& kit, int col) {
+  int cursor = Screen(kit).cursorCol();
+  for (int c = col; c < cursor; ++c) Show(kit, "\b \b");
+}
+
+void EraseLine(DoorKit& kit) { EraseToColumn(kit, 1); }
+
+}  // namespace kesl::link

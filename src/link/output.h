@@ -1,0 +1,40 @@
+// The door's output: every message goes to the local window and, when the
+// caller is remote, to the caller line. Texts are written in the colour-code
+// language: "@X" + background and foreground hex digits, "@Xb" blink, "@Xi"
+// inverse, "@Xn" normal, "@NAME@" macros, "@@" nothing.
+#pragma once
+
+#include <string>
+#include <string_view>
+
+#include "link/door_kit.h"
+
+namespace kesl::link {
+
+// fg -5 keeps the current colour. printingTimeWarning skips the time check.
+void PrintLine(DoorKit& kit, std::string_view text, int beep, int newLines, int fg,
+               bool printingTimeWarning = false);
+// ANSI callers only; row and col come back as the cursor after the text.
+void PrintAt(DoorKit& kit, std::string_view text, int& row, int& col, int fg, int bg);
+void PrintCoded(DoorKit& kit, std::string_view text);
+// The ANSI text for the caller ("" without ANSI); fg -5 changes nothing.
+void SetColor(DoorKit& kit, std::string& result, int fg, int bg);
+void SetLocalColor(DoorKit& kit, int fg, int bg);
+void LocalPrint(DoorKit& kit, std::string_view text, int newline);
+void LocalLocate(DoorKit& kit, int row, int col);
+// ANSI level 1 only; row is limited to 23 and col to 80 after the sequence is built.
+void Locate(DoorKit& kit, int& row, int& col);
+void ClearScreen(DoorKit& kit);
+void NewLines(DoorKit& kit, int n);
+void Beep(DoorKit& kit);
+void SendRemote(DoorKit& kit, std::string_view text);
+void WaitOutputDrained(DoorKit& kit);
+void EraseToColumn(DoorKit& kit, int col);
+void EraseLine(DoorKit& kit);
+
+// Carrier lost: "Carrier Dropped..." on the local screen, baudRate 1, CloseDoor.
+[[noreturn]] void CarrierLossExit(DoorKit& kit);
+// The carrier test of the kit: always true on a local call.
+bool CarrierPresent(DoorKit& kit);
+
+}  // namespace kesl::link

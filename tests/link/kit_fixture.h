@@ -1,0 +1,41 @@
+// A door kit for tests: headless local console, fake clock, real files, and
+// the caller line on a socketpair whose far end the test reads.
+#pragma once
+
+#include <memory>
+#include <string>
+
+#include "host/clock.h"
+#include "host/command_interpreter.h"
+#include "host/file_system.h"
+#include "host/local_console.h"
+#include "link/door_kit.h"
+
+namespace kesl::testing {
+
+class KitFixture {
+ public:
+  // remote: a caller line at 2400 bits per second on a socketpair.
+  explicit KitFixture(bool remote, int ansiLevel = 1);
+  ~KitFixture();
+
+  link::DoorKit& kit() { return *kit_; }
+  host::ScreenModel& screen() { return console_->screen(); }
+  host::FakeClock& clock() { return clock_; }
+  // What reached the caller since the last call (waits for the line to drain).
+  std::string Sent();
+  // The caller hangs up.
+  void HangUp();
+
+ private:
+  host::HostMap map_;
+  host::PathResolver resolver_{map_};
+  host::DosFileSystem files_{resolver_};
+  host::CommandInterpreter commands_{resolver_, files_};
+  host::FakeClock clock_;
+  std::unique_ptr<host::LocalConsole> console_;
+  std::unique_ptr<link::DoorKit> kit_;
+  int far_ = -1;
+};
+
+}  // namespace kesl::testing

@@ -1,0 +1,135 @@
+#include "link/output.h"
+
+#include <gtest/gtest.h>
+
+#include "host/screen_model.h"
+#include "link/kit_fixture.h"
+
+namespace kesl::link {
+namespace {
+
+using kesl::testing::KitFixture;
+
+constexpr char kEsc = '\x1b';
+
+TEST(PrintCoded, ColourCodesGiveAnsiToTheCallerAndAttributesLocally) {
+  struct Case {
+    const char* text;
+    std::string sent;         // what the caller receives
+    std::string shown;        // window 1, row 1, as far as it is written
+    unsigned char attribute;  // of the first shown character
+  } cases[] = {
+      {"@X0CHello", std::string(1, kEsc) + "[1;31;40mHello", "Hello", 12},
+      {"@X1FHi", std::string(1, kEsc) + "[1;37;44mHi", "Hi", 0x1F},
+      {"@XG5A", std::string(1, kEsc) + "[0;35;40mA", "A", 5},           // non-hex digit counts 0
+      {"@X0cz", std::string(1, kEsc) + "[1;31;40mz", "z", 12},          // hex digits in either case
+      {"@XbX", std::string(1, kEsc) + "[5mX", "X", 7 + 128},           // blink, then plain text
+      {"@XB1x", std::string(1, kEsc) + "[0;34;21mx", "x", 1 + 16 * 11}, // upper-case B is a background digit
+      {"@XiI", std::string(1, kEsc) + "[7mI", "I", 0x70},              // inverse: 0 on 7
+      {"@XnN", std::string(1, kEsc) + "[0mN", "N", 7},
+      {"a@b", "ab", "ab", 7},                                           // a lone "@" is dropped
+      {"x@NOMACRO@y", "xy", "xy", 7},                                   // no macro: the name goes too
+      {"@@", "", "", 7},
+      {"p@@q", "pq", "pq", 7},
+  };
+  for (const Case& c : cases) {
+    KitFixture fixture(true);
+    PrintCoded(fixture.kit(), c.text);
+    EXPECT_EQ(fixture.Sent(), c.sent) << c.text;
+    EXPECT_EQ(fixture.screen().RowText(1).substr(0, c.shown.size()), c.shown) << c.text;
+    if (!c.shown.empty()) {
+      EXPECT_EQ(fixture.screen().At(1, 1).attr, c.attribute) << c.text;
+    }
+  }
+  KitFixture atEnd(true);
+  PrintCoded(atEnd.kit(), "Hi@X");  // "@X" at the very end: 0 on 0
+  EXPECT_EQ(atEnd.Sent(), "Hi" + std::string(1, kEsc) + "[0;30;40m");
+  EXPECT_EQ(atEnd.kit().state.currentFg, 0);
+}
+
+TEST(PrintCoded, MacrosComeFromTheHook) {
+  KitFixture fixture(true);
+  fixture.kit().hooks.expandMacro = [](std::string_view name) {
+    return name == "@BOARDNAME@" ? std::string("The Board") : std::string();
+  };
+  PrintCoded(fixture.kit(), "Back to @BOARDNAME@!");
+  EXPECT_EQ(fixture.Sent(), "Back to The Board!");
+  EXPECT_EQ(fixture.screen().RowText(1).substr(0, 18), "Back to The Board!");
+}
+
+TEST(PrintLine, ColourBeepAndLineEnds) {
+  KitFixture fixture(true);
+  fixture.kit().state.pageBellFlag = -1;
+  PrintLine(fixture.kit(), "Closing", 1, 2, 10);
+  EXPECT_EQ(fixture.Sent(), std::string(1, kEsc) + "[1;32;40mClosing\a\r\n\r\n");
+  EXPECT_EQ(fixture.screen().cursorRow(), 3);
+  EXPECT_EQ(fixture.screen().At(1, 1).attr, 10);
+
+  PrintLine(fixture.kit(), "same", 0, 0, -5);  // -5: no colour sequence at all
+  EXPECT_EQ(fixture.Sent(), "same");
+}
+
+TEST(PrintAt, AnsiCallersOnlyAndTheCursorComesBack) {
+  KitFixture plain(true, 0);
+  int row = 5, col = 10;
+  PrintAt(plain.kit(), "Menu", row, col, 14, 1);
+  EXPECT_EQ(plain.Sent(), "");
+  EXPECT_EQ(plain.screen().RowText(5), std::string(80, ' '));  // not even locally
+
+  KitFixture ansi(true, 1);
+  row = 5;
+  col = 10;
+  PrintAt(ansi.kit(), "Menu", row, col, 14, 1);
+  EXPECT_EQ(ansi.Sent(), std::string(1, kEsc) + "[5;10f" + kEsc + "[1;33;44mMenu" + kEsc + "[1;1f");
+  EXPECT_EQ(ansi.screen().RowText(5).substr(9, 4), "Menu");
+  EXPECT_EQ(ansi.screen().At(5, 10).attr, 14 + 16);
+  EXPECT_EQ(row, 5);
+  EXPECT_EQ(col, 14);
+  EXPECT_EQ(ansi.kit().state.currentBg, 0);  // the background is given back
+}
+
+TEST(Locate, RowsBeyondTheWindowAreSentButClampedLocally) {
+  KitFixture fixture(true);
+  int row = 25, col = 1;
+  Locate(fixture.kit(), row, col);
+  EXPECT_EQ(fixture.Sent(), std::string(1, kEsc) + "[25;1f");
+  EXPECT_EQ(row, 23);
+  EXPECT_EQ(fixture.screen().cursorRow(), 23);
+}
+
+TEST(ClearScreen, OneFormFeedAndNoColourWithOrWithoutAnsi) {
+  for (int ansi : {0, 1}) {
+    KitFixture fixture(true, ansi);
+    PrintCoded(fixture.kit(), "old text");
+    fixture.Sent();
+    ClearScreen(fixture.kit());
+    EXPECT_EQ(fixture.Sent(), "\f") << "ansi " << ansi;
+    EXPECT_EQ(fixture.screen().RowText(1), std::string(80, ' '));
+    EXPECT_EQ(fixture.screen().cursorRow(), 1);
+  }
+}
+
+TEST(EraseToColumn, RubsOutBackToTheColumn) {
+  KitFixture fixture(true);
+  PrintCoded(fixture.kit(), "abcdef");
+  fixture.Sent();
+  EraseToColumn(fixture.kit(), 4);
+  EXPECT_EQ(fixture.Sent(), "\b \b\b \b\b \b");
+  EXPECT_EQ(fixture.screen().RowText(1).substr(0, 6), "abc   ");
+  EXPECT_EQ(fixture.screen().cursorCol(), 4);
+}
+
+TEST(SendRemote, LocalCallsSendNothingAndLongTextsArriveWhole) {
+  KitFixture local(false);
+  SendRemote(local.kit(), "nothing");
+  PrintCoded(local.kit(), "local only");
+  EXPECT_EQ(local.screen().RowText(1).substr(0, 10), "local only");
+
+  KitFixture remote(true);
+  std::string big(30000, 'x');  // more than the 8192-byte limit of the queue
+  SendRemote(remote.kit(), big);
+  EXPECT_EQ(remote.Sent(), big);
+}
+
+}  // namespace
+}  // namespace kesl::link

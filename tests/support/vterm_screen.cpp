@@ -1,0 +1,71 @@
+#include "support/vterm_screen.h"
+
+#include <vterm.h>
+
+namespace kesl::testing {
+
+namespace {
+
+// ANSI colour index to PC colour number.
+int PcColour(const VTermColor& colour) {
+  if (!VTERM_COLOR_IS_INDEXED(&colour)) return -1;
+  static constexpr int kPc[8] = {0, 4, 2, 6, 1, 5, 3, 7};
+  int index = colour.indexed.idx;
+  return index < 16 ? kPc[index % 8] + (index >= 8 ? 8 : 0) : -1;
+}
+
+}  // namespace
+
+VtermScreen::VtermScreen(int rows, int cols) : vt_(vterm_new(rows, cols)), rows_(rows), cols_(cols) {
+  vterm_set_utf8(vt_, 0);
+  screen_ = vterm_obtain_screen(vt_);
+  vterm_state_set_bold_highbright(vterm_obtain_state(vt_), 1);
+  vterm_screen_reset(screen_, 1);
+}
+
+VtermScreen::~VtermScreen() { vterm_free(vt_); }
+
+void VtermScreen::Feed(std::string_view bytes) {
+  vterm_input_write(vt_, bytes.data(), bytes.size());
+  vterm_screen_flush_damage(screen_);
+}
+
+std::string VtermScreen::RowText(int row) const {
+  std::string text;
+  for (int col = 0; col < cols_; ++col) {
+    VTermScreenCell cell;
+    vterm_screen_get_cell(screen_, VTermPos{row - 1, col}, &cell);
+    uint32_t ch = cell.chars[0];
+    text += ch == 0 ? ' ' : static_cast<char>(ch & 0xFF);
+  }
+  while (!text.empty() && text.back() == ' ') text.pop_back();
+  return text;
+}
+
+std::string VtermScreen::Text() const {
+  std::string text;
+  for (int row = 1; row <= rows_; ++row) text += RowText(row) + "\n";
+  return text;
+}
+
+int VtermScreen::Foreground(int row, int col) const {
+  VTermScreenCell cell;
+  vterm_screen_get_cell(screen_, VTermPos{row - 1, col - 1}, &cell);
+  return VTERM_COLOR_IS_DEFAULT_FG(&cell.fg) ? -1 : PcColour(cell.fg);
+}
+
+int VtermScreen::Background(int row, int col) const {
+  VTermScreenCell cell;
+  vterm_screen_get_cell(screen_, VTermPos{row - 1, col - 1}, &cell);
+  return VTERM_COLOR_IS_DEFAULT_BG(&cell.bg) ? -1 : PcColour(cell.bg);
+}
+
+std::pair<int, int> VtermScreen::Find(std::string_view text) const {
+  for (int row = 1; row <= rows_; ++row) {
+    size_t at = RowText(row).find(text);
+    if (at != std::string::npos) return {row, static_cast<int>(at) + 1};
+  }
+  return {0, 0};
+}
+
+}  // namespace kesl::testing

@@ -1,0 +1,38 @@
+// The caller's terminal in a test: a real terminal emulator (libvterm) fed
+// with what the door sent, read back as text and PC colours.
+#pragma once
+
+#include <string>
+#include <string_view>
+
+struct VTerm;
+struct VTermScreen;
+
+namespace kesl::testing {
+
+class VtermScreen {
+ public:
+  VtermScreen(int rows = 25, int cols = 80);
+  ~VtermScreen();
+  VtermScreen(const VtermScreen&) = delete;
+  VtermScreen& operator=(const VtermScreen&) = delete;
+
+  void Feed(std::string_view bytes);
+  // Row text (1-based), trailing blanks removed; CP437 bytes come back as Latin-1 code points cut to a byte.
+  std::string RowText(int row) const;
+  // The whole screen, rows joined by "\n".
+  std::string Text() const;
+  // PC colour numbers (0-15) of a cell, 1-based; -1 for the terminal's default.
+  int Foreground(int row, int col) const;
+  int Background(int row, int col) const;
+  // Row and column (1-based) of the first place where the text stands, or {0, 0}.
+  std::pair<int, int> Find(std::string_view text) const;
+
+ private:
+  VTerm* vt_;
+  VTermScreen* screen_;
+  int rows_;
+  int cols_;
+};
+
+}  // namespace kesl::testing
