@@ -6,6 +6,7 @@
 #include <fcntl.h>
 #include <poll.h>
 #include <pty.h>
+#include <signal.h>
 #include <spawn.h>
 #include <sys/wait.h>
 #include <unistd.h>
@@ -220,8 +221,18 @@ class TmuxSession {
     posix_spawn_file_actions_adddup2(&actions, fileno(out), 1);
     pid_t pid = 0;
     if (posix_spawnp(&pid, "tmux", &actions, nullptr, argv.data(), environ) == 0) {
+      // A client never takes long; one that hangs is ended.
       int status = 0;
-      waitpid(pid, &status, 0);
+      const auto deadline = std::chrono::steady_clock::now() + 10s;
+      while (waitpid(pid, &status, WNOHANG) == 0) {
+        if (std::chrono::steady_clock::now() > deadline) {
+          kill(pid, SIGKILL);
+          waitpid(pid, &status, 0);
+          ADD_FAILURE() << "tmux " << args[5] << " did not end";
+          break;
+        }
+        poll(nullptr, 0, 5);
+      }
     }
     posix_spawn_file_actions_destroy(&actions);
     std::string text;

@@ -351,7 +351,9 @@ TEST(CallerLine, SighupIsCarrierLoss) {
     std::this_thread::sleep_for(50ms);
     kill(getpid(), SIGHUP);
   });
+  auto start = std::chrono::steady_clock::now();
   EXPECT_FALSE(c.line->WaitDrained(5000));  // the writer wakes to the signal
+  EXPECT_LT(std::chrono::steady_clock::now() - start, 2s);
   hangUp.get();
   EXPECT_TRUE(HangUpReceived());
   EXPECT_FALSE(c.line->CarrierPresent());

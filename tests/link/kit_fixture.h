@@ -22,6 +22,7 @@ class KitFixture {
   link::DoorKit& kit() { return *kit_; }
   host::ScreenModel& screen() { return console_->screen(); }
   host::FakeClock& clock() { return clock_; }
+  host::HostMap& map() { return map_; }
   // What reached the caller since the last call (waits for the line to drain).
   std::string Sent();
   // The caller hangs up.

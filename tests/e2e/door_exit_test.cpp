@@ -1,0 +1,163 @@
+// A whole door run over a pty, as a board starts it: the link configuration,
+// a DOOR.SYS whose COM port the host map puts on a pty, the caller's side
+// read by a real terminal emulator. Until the main menu exists the door goes
+// from start-up straight to its exit.
+#include <fcntl.h>
+#include <gtest/gtest.h>
+#include <poll.h>
+#include <signal.h>
+#include <spawn.h>
+#include <stdlib.h>
+#include <sys/wait.h>
+#include <unistd.h>
+
+#include <chrono>
+
+#include "support/scratch_dir.h"
+#include "support/tmux_session.h"
+#include "support/vterm_screen.h"
+
+extern char** environ;
+
+namespace kesl {
+namespace {
+
+using testing::ScratchDir;
+using testing::TmuxSession;
+using testing::VtermScreen;
+
+std::vector<std::string> DoorSysLines() {
+  return {"COM1:", "14400", "8", "3", "N", "Y", "N", "Y", "Y", "JOHN DOE", "SPRINGFIELD, IL", "555-123-4567",
+          "555-765-4321", "SECRET", "110", "42", "03-01-2026", "3600", "60", "GR", "24", "N", "ABC", "7",
+          "12-31-2027", "1234", "Z", "5", "9", "512", "2048"};
+}
+
+std::string Join(const std::vector<std::string>& lines, const std::string& end) {
+  std::string text;
+  for (const std::string& line : lines) text += line + end;
+  return text;
+}
+
+std::vector<std::string> SplitLines(const std::string& text) {
+  std::vector<std::string> lines;
+  size_t start = 0;
+  while (start < text.size()) {
+    size_t end = text.find("\r\n", start);
+    if (end == std::string::npos) end = text.size();
+    lines.push_back(text.substr(start, end - start));
+    start = end + 2;
+  }
+  return lines;
+}
+
+// A board's node directory, with the caller line on a pty whose master the test holds.
+class DoorOnPty : public ::testing::Test {
+ protected:
+  void SetUp() override {
+    master_ = posix_openpt(O_RDWR | O_NOCTTY | O_CLOEXEC);
+    ASSERT_GE(master_, 0);
+    ASSERT_EQ(grantpt(master_), 0);
+    ASSERT_EQ(unlockpt(master_), 0);
+    std::string slave = ptsname(master_);
+    dir_.Write("KESLHOST.CFG", "C: .\nCOM1: " + slave + "  ; the caller's line\n");
+    dir_.Write("DOORCONF.CFG", "C:\\NODE1\\DOOR.SYS\r\nThe Test Board\r\nSam\r\nSysop\r\n");
+    dir_.Write("NODE1/DOOR.SYS", Join(DoorSysLines(), "\r\n"));
+  }
+  void TearDown() override {
+    if (master_ >= 0) close(master_);
+  }
+
+  // Feeds what the door sends to the terminal emulator for up to timeoutMs,
+  // or until `until` appears (then returns at once).
+  bool Pump(int timeoutMs, const std::string& until = "") {
+    auto end = std::chrono::steady_clock::now() + std::chrono::milliseconds(timeoutMs);
+    while (std::chrono::steady_clock::now() < end) {
+      pollfd pfd{master_, POLLIN, 0};
+      if (poll(&pfd, 1, 50) > 0 && (pfd.revents & POLLIN)) {
+        char buffer[4096];
+        ssize_t n = read(master_, buffer, sizeof buffer);
+        if (n > 0) {
+          sent_.append(buffer, static_cast<size_t>(n));
+          caller_.Feed(std::string_view(buffer, static_cast<size_t>(n)));
+        }
+      }
+      if (!until.empty() && caller_.Find(until).first != 0) return true;
+    }
+    return until.empty();
+  }
+
+  ScratchDir dir_;
+  int master_ = -1;
+  VtermScreen caller_;
+  std::string sent_;
+};
+
+TEST_F(DoorOnPty, GoodbyeInColoursAndTheDropFileWrittenBack) {
+  std::string door = std::string(KESL_BIN_DIR) + "/kesl";
+  std::vector<std::string> args = {door, "doorconf.cfg"};  // as typed: the door upper-cases its tail
+  std::vector<char*> argv;
+  for (std::string& a : args) argv.push_back(a.data());
+  argv.push_back(nullptr);
+  posix_spawn_file_actions_t actions;
+  posix_spawn_file_actions_init(&actions);
+  posix_spawn_file_actions_addopen(&actions, 0, "/dev/null", O_RDONLY, 0);
+  posix_spawn_file_actions_addopen(&actions, 1, "/dev/null", O_WRONLY, 0);
+  posix_spawn_file_actions_addopen(&actions, 2, (dir_.path() / "stderr.txt").c_str(), O_WRONLY | O_CREAT, 0644);
+  testing::CurrentDir inside(dir_.path());
+  unsetenv("KESL_HOST");
+  pid_t pid;
+  ASSERT_EQ(posix_spawn(&pid, door.c_str(), &actions, nullptr, argv.data(), environ), 0);
+  posix_spawn_file_actions_destroy(&actions);
+
+  EXPECT_TRUE(Pump(10000, "Please wait")) << caller_.Text();
+  int status = 0;
+  for (int i = 0; i < 100 && waitpid(pid, &status, WNOHANG) == 0; ++i) Pump(50);
+  ASSERT_TRUE(WIFEXITED(status));
+  EXPECT_EQ(WEXITSTATUS(status), 0);
+  EXPECT_EQ(ScratchDir::Read(dir_.path() / "stderr.txt"), "");
+
+  auto [row, col] = caller_.Find("Closing Door . . . Click!");
+  ASSERT_NE(row, 0) << caller_.Text();
+  EXPECT_EQ(caller_.Foreground(row, col), 10);       // "Closing Door" light green
+  EXPECT_EQ(caller_.Foreground(row, col + 13), 13);  // the dots light magenta
+  EXPECT_EQ(caller_.Foreground(row, col + 19), 12);  // "Click!" light red
+  auto [row2, col2] = caller_.Find("Returning you to The Test Board . . . Please wait . . .");
+  ASSERT_EQ(row2, row + 1) << caller_.Text();
+  EXPECT_EQ(caller_.Foreground(row2, col2), 14);
+  EXPECT_EQ(caller_.Foreground(row2, col2 + 32), 13);
+  EXPECT_EQ(caller_.Foreground(row2, col2 + 38), 15);
+
+  std::vector<std::string> written = SplitLines(ScratchDir::Read(dir_.path() / "NODE1/DOOR.SYS"));
+  ASSERT_EQ(written.size(), 31u);
+  EXPECT_EQ(written[0], "COM1:");
+  EXPECT_EQ(written[1], " 14400 ");
+  EXPECT_EQ(written[9], "JOHN DOE");
+  EXPECT_EQ(written[10], "SPRINGFIELD, IL         ");  // 24 wide
+  EXPECT_EQ(written[14], " 110 ");
+  EXPECT_EQ(written[18], " 60 ");  // minutes left: the call took less than a minute
+  EXPECT_EQ(written[19], "GR");
+}
+
+TEST_F(DoorOnPty, CallerHangingUpMidGoodbyeEndsCleanly) {
+  std::string door = std::string(KESL_BIN_DIR) + "/kesl";
+  unsetenv("KESL_HOST");
+  TmuxSession console({door, "DOORCONF.CFG"}, dir_.str());
+  ASSERT_TRUE(Pump(10000, "Closing Door")) << caller_.Text();
+  close(master_);  // the caller hangs up
+  master_ = -1;
+  EXPECT_TRUE(console.WaitFor("Carrier Dropped...", 10000)) << console.Capture();
+  EXPECT_TRUE(console.WaitFor("Please wait", 10000)) << console.Capture();  // the goodbye, locally only
+
+  std::vector<std::string> written;
+  for (int i = 0; i < 100; ++i) {
+    written = SplitLines(ScratchDir::Read(dir_.path() / "NODE1/DOOR.SYS"));
+    if (written.size() == 31u && written[1] == " 14400 ") break;
+    usleep(50000);
+  }
+  ASSERT_EQ(written.size(), 31u);
+  EXPECT_EQ(written[1], " 14400 ");
+  EXPECT_EQ(written[14], " 110 ");
+}
+
+}  // namespace
+}  // namespace kesl

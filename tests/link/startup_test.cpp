@@ -1,0 +1,159 @@
+#include "link/startup.h"
+
+#include <gtest/gtest.h>
+
+#include "link/comm_port.h"
+#include "link/kit_fixture.h"
+#include "support/scratch_dir.h"
+
+namespace kesl::link {
+namespace {
+
+using kesl::testing::CurrentDir;
+using kesl::testing::KitFixture;
+using kesl::testing::ScratchDir;
+
+// Runs the start-up; returns the local lines it ended with ({} when it went through).
+std::vector<std::string> StartUp(KitFixture& fixture, const std::string& tail) {
+  fixture.map().SetDrive('C', std::filesystem::current_path().string(), false);
+  try {
+    DoorStartup(fixture.kit(), tail, [] {});
+  } catch (const DoorEnded& ended) {
+    EXPECT_EQ(ended.exitCode, 0);
+    return fixture.kit().startupMessages;
+  }
+  return {};
+}
+
+class StartupTest : public ::testing::Test {
+ protected:
+  void SetUp() override {
+    dir_.Write("DOORCONF.CFG", "C:\\DOOR.SYS\r\nThe Board\r\nSam\r\nSysop\r\n");
+    dir_.Write("DOOR.SYS", "COM0:\r\n2400\r\n8\r\n2\r\nN\r\nY\r\nN\r\nY\r\nY\r\nJOHN DOE\r\nCITY\r\n1\r\n2\r\nPW\r\n"
+                           "20\r\n5\r\n01-01-2026\r\n600\r\n10\r\nGR\r\n24\r\nN\r\nA\r\n1\r\n01-01-2027\r\n9\r\nZ\r\n"
+                           "1\r\n2\r\n3\r\n4\r\n");
+  }
+  ScratchDir dir_;
+  CurrentDir inside_{dir_.path()};
+};
+
+TEST_F(StartupTest, CommandLineFailuresEndWithTheirLocalLines) {
+  const std::string example1 = "Example: DOOR DOORCONF.CFG        (for local or remote use)";
+  const std::string example2 = "         DOOR DOORCONF.CFG LOCAL  (for local mode use)";
+  struct Case {
+    std::string tail;
+    std::vector<std::string> lines;
+  } cases[] = {
+      {"", {"No configuration file given!", example1, example2}},
+      {"LOCAL", {"Must still include a configuration file for local mode use!", example1, example2}},
+      {"NOSUCH.CFG DOORSYS", {"Configuration file ( NOSUCH.CFG ) not found!"}},
+  };
+  for (const Case& c : cases) {
+    KitFixture fixture(false);
+    EXPECT_EQ(StartUp(fixture, c.tail), c.lines) << c.tail;
+    EXPECT_EQ(fixture.screen().RowText(1).substr(0, c.lines[0].size()), c.lines[0]);
+    EXPECT_EQ(fixture.screen().At(1, 1).attr, 12);  // light red
+    if (c.lines.size() > 1) {
+      EXPECT_EQ(fixture.screen().At(2, 1).attr, 14);  // the examples in yellow
+    }
+  }
+}
+
+TEST_F(StartupTest, ShortLinkConfigurationAndMissingDropFile) {
+  dir_.Write("SHORT.CFG", "C:\\DOOR.SYS\r\nThe Board\r\n");
+  KitFixture shortConfig(false);
+  EXPECT_EQ(StartUp(shortConfig, "SHORT.CFG"),
+            std::vector<std::string>{"SHORT.CFG has 2 lines; 4 are needed (drop file, board, sysop first and last name)"});
+
+  dir_.Write("GONE.CFG", "C:\\GONE\\DOOR.SYS\r\nThe Board\r\nSam\r\nSysop\r\n");
+  KitFixture missing(false);
+  EXPECT_EQ(StartUp(missing, "GONE.CFG"), std::vector<std::string>{"Could not find ( C:\\GONE\\DOOR.SYS )!"});
+}
+
+TEST_F(StartupTest, TokensAreCutInTheirFixedOrder) {
+  struct Case {
+    std::string tail;
+    std::string type;
+    std::string irq, addr;
+    int32_t locked;
+    int network;
+  } cases[] = {
+      {"DOORCONF.CFG", "DOORSYS", "", "", 0, 0},  // guessed from the drop file's name
+      {"DOORCONF.CFG RBBS LOCAL", "RBBS", "", "", 0, 0},
+      {"DOORCONF.CFG LOCAL WILDCAT", "WILDCAT", "", "", 0, 0},
+      {"DOORCONF.CFG IRQ=5 ADDR=&H2E8 LOCKED:38400 NETWORK DOORSYS", "DOORSYS", "IRQ=5", "ADDR=&H2E8", 38400, 1},
+  };
+  for (const Case& c : cases) {
+    KitFixture fixture(false);
+    // Types other than DOORSYS cannot read this DOOR.SYS; only the tokens matter here.
+    StartUp(fixture, c.tail);
+    const LinkConfig& config = fixture.kit().config;
+    EXPECT_EQ(config.dropFileType, c.type) << c.tail;
+    EXPECT_EQ(config.irqText, c.irq) << c.tail;
+    EXPECT_EQ(config.addrText, c.addr) << c.tail;
+    EXPECT_EQ(config.lockedRate, c.locked) << c.tail;
+    EXPECT_EQ(config.networkMode, c.network) << c.tail;
+  }
+}
+
+TEST_F(StartupTest, ALocalDoorSysCallStartsWithTheCommonSettings) {
+  KitFixture fixture(false);
+  fixture.clock().Set(host::DateTime{2026, 12, 31, 10, 15, 0, 4});
+  EXPECT_TRUE(StartUp(fixture, "DOORCONF.CFG").empty()) << fixture.screen().RowText(1);
+  const CallState& state = fixture.kit().state;
+  EXPECT_EQ(state.baudRate, 1);  // COM0: is a local call
+  EXPECT_EQ(state.connectRate, 2400);
+  EXPECT_EQ(state.nodeNumber, 1);
+  EXPECT_EQ(state.endMinute, 10 * 60 + 15 + 10);
+  EXPECT_EQ(state.minutesShown, 10);
+  EXPECT_EQ(state.logonClock, "10:15");
+  EXPECT_EQ(fixture.kit().caller.callClock, "10:15");
+  EXPECT_EQ(fixture.kit().caller.userName, "JOHN DOE");
+  EXPECT_EQ(fixture.kit().config.boardName, "The Board");
+}
+
+TEST(CommPort, PortTablesAndRateValues) {
+  struct Case {
+    int port;
+    bool ps2;
+    int base, irq;
+  } cases[] = {
+      {1, false, 0x3F8, 4}, {2, false, 0x2F8, 3}, {3, false, 0x3E8, 4}, {4, false, 0x2E8, 3},
+      {5, false, 0x3F8, 4}, {8, false, 0x2E8, 4}, {12, false, 0x3F8, 4}, {1, true, 0x3F8, 4},
+      {2, true, 0x2F8, 3},  {3, true, 0x3220, 3}, {8, true, 0x5228, 3},  {9, true, 0x3F8, 3},
+  };
+  for (const Case& c : cases) {
+    PortResources r = DefaultPortResources(c.port, c.ps2);
+    EXPECT_EQ(r.baseAddress, c.base) << "COM" << c.port << (c.ps2 ? " PS2" : "");
+    EXPECT_EQ(r.irq, c.irq) << "COM" << c.port << (c.ps2 ? " PS2" : "");
+  }
+  EXPECT_EQ(DriverRateValue(2400), 2400);
+  EXPECT_EQ(DriverRateValue(19200), 19200);
+  EXPECT_EQ(DriverRateValue(38400), -384);
+  EXPECT_EQ(DriverRateValue(115200), -1152);
+}
+
+TEST(CommPort, RefusedIrqAndOpenFailuresEndTheDoorLocally) {
+  struct Case {
+    std::string irq, addr;
+    std::string line;
+  } cases[] = {
+      {"IRQ=16", "ADDR=&H2E8", "Not able to set new IRQ and Address"},
+      {"IRQ=16", "", "Error -2 opening comm port"},  // the IRQ alone changes nothing; the device is missing
+  };
+  for (const Case& c : cases) {
+    KitFixture fixture(false);
+    fixture.kit().state.baudRate = 2400;
+    fixture.kit().state.portNumber = 1;
+    fixture.map().SetComPort(1, "/nonexistent/tty");
+    try {
+      OpenCommPort(fixture.kit(), c.irq, c.addr);
+      ADD_FAILURE() << "the door went on";
+    } catch (const DoorEnded&) {
+    }
+    EXPECT_EQ(fixture.screen().RowText(1).substr(0, c.line.size()), c.line) << c.irq << " " << c.addr;
+  }
+}
+
+}  // namespace
+}  // namespace kesl::link

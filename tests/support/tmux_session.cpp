@@ -1,0 +1,94 @@
+#include "support/tmux_session.h"
+
+#include <fcntl.h>
+#include <spawn.h>
+#include <sys/wait.h>
+#include <time.h>
+#include <unistd.h>
+
+#include <cstdio>
+
+extern char** environ;
+
+namespace kesl::testing {
+
+namespace {
+
+std::string ReadAll(FILE* file) {
+  std::string text;
+  std::rewind(file);
+  char buffer[4096];
+  while (size_t n = std::fread(buffer, 1, sizeof buffer, file)) text.append(buffer, n);
+  return text;
+}
+
+}  // namespace
+
+int TmuxSession::Tmux(const std::vector<std::string>& arguments, std::string* output) const {
+  std::vector<std::string> argvText = {"tmux", "-L", socket_};
+  argvText.insert(argvText.end(), arguments.begin(), arguments.end());
+  std::vector<char*> argv;
+  for (std::string& a : argvText) argv.push_back(a.data());
+  argv.push_back(nullptr);
+  FILE* out = std::tmpfile();
+  posix_spawn_file_actions_t actions;
+  posix_spawn_file_actions_init(&actions);
+  posix_spawn_file_actions_addopen(&actions, 0, "/dev/null", O_RDONLY, 0);
+  posix_spawn_file_actions_adddup2(&actions, fileno(out), 1);
+  posix_spawn_file_actions_addopen(&actions, 2, "/dev/null", O_WRONLY, 0);
+  pid_t pid;
+  int status = -1;
+  if (posix_spawnp(&pid, "tmux", &actions, nullptr, argv.data(), environ) == 0) waitpid(pid, &status, 0);
+  posix_spawn_file_actions_destroy(&actions);
+  if (output) *output = ReadAll(out);
+  std::fclose(out);
+  return status;
+}
+
+TmuxSession::TmuxSession(const std::vector<std::string>& command, const std::string& directory,
+                         const std::vector<std::string>& environment)
+    : socket_("kesl-test-" + std::to_string(getpid()) + "-" + std::to_string(reinterpret_cast<uintptr_t>(this))) {
+  // The pane (and its last screen) stays after the program ends.
+  config_ = "/tmp/" + socket_ + ".conf";
+  if (FILE* conf = std::fopen(config_.c_str(), "w")) {
+    std::fputs("set -g remain-on-exit on\nset -g status off\n", conf);
+    std::fclose(conf);
+  }
+  std::vector<std::string> arguments = {"-f", config_, "new-session", "-d", "-x", "80", "-y", "25", "-c", directory};
+  for (const std::string& e : environment) {
+    arguments.push_back("-e");
+    arguments.push_back(e);
+  }
+  arguments.insert(arguments.end(), command.begin(), command.end());
+  Tmux(arguments);
+}
+
+TmuxSession::~TmuxSession() {
+  Tmux({"kill-server"});
+  unlink(config_.c_str());
+}
+
+std::string TmuxSession::Capture(bool withEscapes) const {
+  std::string text;
+  std::vector<std::string> arguments = {"capture-pane", "-p"};
+  if (withEscapes) arguments.push_back("-e");
+  Tmux(arguments, &text);
+  return text;
+}
+
+bool TmuxSession::WaitFor(const std::string& text, int timeoutMs) const {
+  for (int waited = 0; waited < timeoutMs; waited += 50) {
+    if (Capture().find(text) != std::string::npos) return true;
+    timespec pause{0, 50 * 1000 * 1000};
+    nanosleep(&pause, nullptr);
+  }
+  return Capture().find(text) != std::string::npos;
+}
+
+void TmuxSession::SendKeys(const std::vector<std::string>& keys) const {
+  std::vector<std::string> arguments = {"send-keys"};
+  arguments.insert(arguments.end(), keys.begin(), keys.end());
+  Tmux(arguments);
+}
+
+}  // namespace kesl::testing

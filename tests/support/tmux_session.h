@@ -1,0 +1,31 @@
+// A program run in its own tmux server, as a sysop sees it on the console:
+// keys sent with send-keys, the screen read with capture-pane.
+#pragma once
+
+#include <string>
+#include <vector>
+
+namespace kesl::testing {
+
+class TmuxSession {
+ public:
+  // Starts `command` (an argument vector) in `directory` on an 80 x 25 pane.
+  TmuxSession(const std::vector<std::string>& command, const std::string& directory,
+              const std::vector<std::string>& environment = {});
+  ~TmuxSession();
+  TmuxSession(const TmuxSession&) = delete;
+  TmuxSession& operator=(const TmuxSession&) = delete;
+
+  // The pane's text, rows joined by "\n"; with escapes, colours included.
+  std::string Capture(bool withEscapes = false) const;
+  // Waits until the text is on the pane; false after the timeout.
+  bool WaitFor(const std::string& text, int timeoutMs) const;
+  void SendKeys(const std::vector<std::string>& keys) const;
+
+ private:
+  int Tmux(const std::vector<std::string>& arguments, std::string* output = nullptr) const;
+  std::string socket_;
+  std::string config_;
+};
+
+}  // namespace kesl::testing
