@@ -138,7 +138,8 @@ CommandResult CommandInterpreter::Run(std::string_view commandLine) {
 
   if (takesCallerLine && channels_.callerLine >= 0) {
     stdio.in = channels_.callerLine;
-    if (line.outputFile.empty()) stdio.out = channels_.callerLine;
+    if (line.outputFile.empty())
+      stdio.out = channels_.callerLineOutput >= 0 ? channels_.callerLineOutput : channels_.callerLine;
     if (channels_.holdCallerLine) channels_.holdCallerLine(true);
   }
   ChildResult child = RunChild(program, argv, stdio);

@@ -45,7 +45,8 @@ class CommandRunner {
 
 // Where children read and write.
 struct ChildChannels {
-  int callerLine = -1;  // the caller line, for the Zmodem sender; -1 when there is none
+  int callerLine = -1;        // the caller line, for the Zmodem sender; -1 when there is none
+  int callerLineOutput = -1;  // its output side when that is another descriptor (stdio)
   int console = -1;     // the local console for other children; -1 for /dev/null
   int error = 2;        // standard error of every child (never the caller line)
   // Called with true before a child takes the caller line, with false after.

@@ -17,10 +17,7 @@ void Delay(DoorKit& kit, int seconds) {
   double start = kit.clock.SecondsSinceMidnight();
   double waited = 0;
   while (waited < seconds) {
-    if (kit.remote() && !kit.line->CarrierPresent()) {
-      kit.state.baudRate = 1;
-      CloseDoor(kit);
-    }
+    if (!CarrierPresent(kit)) CarrierLossExit(kit);
     kit.clock.Sleep(std::min(250, static_cast<int>((seconds - waited) * 1000) + 1));
     double now = kit.clock.SecondsSinceMidnight();
     waited = now >= start ? now - start : now + 86400.0 - start;  // across midnight

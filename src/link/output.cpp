@@ -45,7 +45,8 @@ void SendRemote(DoorKit& kit, std::string_view text) {
   while (!text.empty()) {
     std::string_view piece = text.substr(0, kTransmitLimit);
     while (kit.line->TransmitQueued() + piece.size() > kTransmitLimit || !kit.line->Queue(piece)) {
-      kit.line->WaitTransmitRoom(piece.size(), 1000);
+      // Room for the piece within the limit, not merely within the queue's capacity.
+      kit.line->WaitTransmitRoom(piece.size() + host::CallerLine::kTransmitCapacity - kTransmitLimit, 1000);
       if (!kit.line->CarrierPresent()) CarrierLossExit(kit);
     }
     text.remove_prefix(piece.size());

@@ -3,9 +3,10 @@
 // byte values. 's' hands the terminal to a pretend child and takes it back,
 // 'q' ends the program.
 //
-// "console_demo launch" runs the demo as its child and stays, so that the
-// terminal outlives it: it then tells, where the cursor was left, whether
-// the terminal's modes came back, and waits for the terminal to go away.
+// "console_demo exit" ends with std::exit, the console never destroyed.
+// "console_demo launch [exit]" runs the demo as its child and stays, so that
+// the terminal outlives it: it then tells, where the cursor was left,
+// whether the terminal's modes came back, and waits for the terminal to go.
 #include <poll.h>
 #include <spawn.h>
 #include <sys/wait.h>
@@ -13,6 +14,7 @@
 #include <unistd.h>
 
 #include <cstdio>
+#include <cstdlib>
 #include <cstring>
 #include <string>
 
@@ -44,11 +46,11 @@ bool SameModes(const termios& a, const termios& b) {
          std::memcmp(a.c_cc, b.c_cc, sizeof a.c_cc) == 0;
 }
 
-int Launch() {
+int Launch(char* mode) {
   termios before{};
   tcgetattr(STDIN_FILENO, &before);
   char self[] = "/proc/self/exe";
-  char* argv[] = {self, nullptr};
+  char* argv[] = {self, mode, nullptr};
   pid_t pid = 0;
   if (posix_spawn(&pid, self, nullptr, nullptr, argv, environ) != 0) return 1;
   int status = 0;
@@ -67,7 +69,8 @@ int Launch() {
 }  // namespace
 
 int main(int argc, char** argv) {
-  if (argc > 1 && std::string(argv[1]) == "launch") return Launch();
+  if (argc > 1 && std::string(argv[1]) == "launch") return Launch(argc > 2 ? argv[2] : nullptr);
+  const bool exitAtOnce = argc > 1 && std::string(argv[1]) == "exit";
   std::string error;
   std::unique_ptr<LocalConsole> console = LocalConsole::OnTerminal(STDIN_FILENO, STDOUT_FILENO, &error);
   if (!console) {
@@ -99,6 +102,7 @@ int main(int argc, char** argv) {
       if (*key == "q") {
         screen.Write("bye");
         console->Refresh();
+        if (exitAtOnce) std::exit(0);
         return 0;
       }
       if (*key == "s") {

@@ -198,10 +198,13 @@ TEST(LocalConsole, HeadlessAndRefusedTerminals) {
 // A scratch tmux server running the console demo in an 80 x 30 pane.
 class TmuxSession {
  public:
-  TmuxSession() : socket_("kesl-console-" + std::to_string(getpid())) {
+  explicit TmuxSession(const std::string& demoMode = "") : socket_("kesl-console-" + std::to_string(getpid())) {
     config_ = dir_.Write("tmux.conf", "set -g default-terminal tmux-256color\n").string();
-    Run({"new-session", "-d", "-x", "80", "-y", "30", "-e", "LANG=C.UTF-8", "-e", "LC_ALL=C.UTF-8",
-         std::string(KESL_BIN_DIR) + "/console_demo", "launch"});
+    std::vector<std::string> command = {"new-session", "-d", "-x", "80", "-y", "30", "-e", "LANG=C.UTF-8",
+                                        "-e", "LC_ALL=C.UTF-8", std::string(KESL_BIN_DIR) + "/console_demo",
+                                        "launch"};
+    if (!demoMode.empty()) command.push_back(demoMode);
+    Run(command);
   }
   ~TmuxSession() { Run({"kill-server"}); }
 
@@ -319,6 +322,16 @@ TEST(LocalConsoleInTmux, DrawsTakesDosKeysAndLeavesItsLastScreen) {
   EXPECT_EQ(tmux.Row(15), "bye");
   EXPECT_EQ(tmux.Row(24), " last key 115");
   EXPECT_EQ(tmux.Run({"display-message", "-p", "#{alternate_on}"}), "0\n");
+}
+
+TEST(LocalConsoleInTmux, ExitWithoutUnwindingRestoresTheTerminal) {
+  TmuxSession tmux("exit");
+  ASSERT_TRUE(tmux.WaitForText("(Local) Demo Caller")) << tmux.Screen();
+  tmux.Run({"send-keys", "q"});
+  ASSERT_TRUE(tmux.WaitForText("demo ended")) << tmux.Screen();
+  EXPECT_EQ(tmux.Row(26), "demo ended, status 0, terminal modes restored");
+  EXPECT_EQ(tmux.Row(7), "bye");
+  EXPECT_EQ(tmux.Row(2), "\u2551 \u263A  \u2551 KESL console demo");
 }
 
 }  // namespace
