@@ -70,9 +70,9 @@ struct ConsoleRenderer::Impl {
   bool known = false;  // shown holds what the terminal shows
   std::vector<Cell> shown = std::vector<Cell>(ScreenModel::kRows * ScreenModel::kCols);
   std::uint64_t drawnGeneration = 0;
-  int attr = -1;             // attribute last selected; -1 unknown
+  int attr = -1;                 // attribute last selected; -1 unknown
   int curRow = -1, curCol = -1;  // 0-based terminal cursor; -1 unknown
-  int cursorShown = -1;      // -1 unknown
+  int cursorShown = -1;          // -1 unknown
 
   void Put(const char* capability) {
     if (capability == nullptr) return;

@@ -55,7 +55,7 @@ void LocalConsole::Beep() {
   Refresh();
 }
 
-int LocalConsole::keyboardFd() const { return renderer_ && !suspended_ ? inFd_ : -1; }
+int LocalConsole::keyboardFd() const { return renderer_ && !suspended_ && !keyboardGone_ ? inFd_ : -1; }
 
 void LocalConsole::ReadTerminal() {
   if (keyboardFd() < 0) return;
@@ -63,11 +63,19 @@ void LocalConsole::ReadTerminal() {
     pollfd p{inFd_, POLLIN, 0};
     const int ready = poll(&p, 1, 0);
     if (ready < 0 && errno == EINTR) continue;
-    if (ready <= 0 || (p.revents & POLLIN) == 0) return;
+    if (ready <= 0) return;
+    if ((p.revents & POLLIN) == 0) {
+      keyboardGone_ = (p.revents & (POLLHUP | POLLERR | POLLNVAL)) != 0;
+      return;
+    }
     char buffer[kReadChunk];
     const ssize_t n = read(inFd_, buffer, sizeof buffer);
     if (n < 0 && errno == EINTR) continue;
-    if (n <= 0) return;  // end of input or an error: no more keys
+    if (n < 0 && errno == EAGAIN) return;
+    if (n <= 0) {  // the terminal has gone: no more keys, and nothing to poll
+      keyboardGone_ = true;
+      return;
+    }
     decoder_.Feed(std::string_view(buffer, static_cast<std::size_t>(n)), KeyDecoder::Clock::now());
     if (static_cast<std::size_t>(n) < sizeof buffer) return;
   }

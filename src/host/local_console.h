@@ -41,7 +41,8 @@ class LocalConsole {
   // The local speaker: a bell on the terminal now (counted in the model).
   void Beep();
 
-  // The descriptor to poll() for keys; -1 when headless or suspended.
+  // The descriptor to poll() for keys; -1 when headless, suspended, or when
+  // the terminal has gone (end of input, hang-up).
   int keyboardFd() const;
   // Reads what the terminal has sent (never blocks) and returns the next
   // complete DOS key, if any. Mouse reports are skipped.
@@ -71,6 +72,7 @@ class LocalConsole {
   KeyDecoder decoder_;
   int inFd_ = -1;
   bool suspended_ = false;
+  bool keyboardGone_ = false;
   int bellsSounded_ = 0;
 };
 

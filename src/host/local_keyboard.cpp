@@ -9,23 +9,23 @@ namespace kesl::host {
 namespace {
 
 // Scan codes of a key plain and with Shift, Ctrl and Alt (xterm modifiers).
-struct KeySpec {
+struct KeyCodes {
   int plain, shift, ctrl, alt;
 };
 
-constexpr KeySpec kUpKey{scan::kUp, scan::kUp, 141, 152};
-constexpr KeySpec kDownKey{scan::kDown, scan::kDown, 145, 160};
-constexpr KeySpec kRightKey{scan::kRight, scan::kRight, 116, 157};
-constexpr KeySpec kLeftKey{scan::kLeft, scan::kLeft, 115, 155};
-constexpr KeySpec kHomeKey{scan::kHome, scan::kHome, 119, 151};
-constexpr KeySpec kEndKey{scan::kEnd, scan::kEnd, 117, 159};
-constexpr KeySpec kPgUpKey{scan::kPgUp, scan::kPgUp, 132, 153};
-constexpr KeySpec kPgDnKey{scan::kPgDn, scan::kPgDn, 118, 161};
-constexpr KeySpec kInsKey{scan::kIns, scan::kIns, 146, 162};
-constexpr KeySpec kDelKey{scan::kDel, scan::kDel, 147, 163};
-constexpr KeySpec kShiftTabKey{scan::kShiftTab, scan::kShiftTab, scan::kShiftTab, scan::kShiftTab};
+constexpr KeyCodes kUpKey{scan::kUp, scan::kUp, 141, 152};
+constexpr KeyCodes kDownKey{scan::kDown, scan::kDown, 145, 160};
+constexpr KeyCodes kRightKey{scan::kRight, scan::kRight, 116, 157};
+constexpr KeyCodes kLeftKey{scan::kLeft, scan::kLeft, 115, 155};
+constexpr KeyCodes kHomeKey{scan::kHome, scan::kHome, 119, 151};
+constexpr KeyCodes kEndKey{scan::kEnd, scan::kEnd, 117, 159};
+constexpr KeyCodes kPgUpKey{scan::kPgUp, scan::kPgUp, 132, 153};
+constexpr KeyCodes kPgDnKey{scan::kPgDn, scan::kPgDn, 118, 161};
+constexpr KeyCodes kInsKey{scan::kIns, scan::kIns, 146, 162};
+constexpr KeyCodes kDelKey{scan::kDel, scan::kDel, 147, 163};
+constexpr KeyCodes kShiftTabKey{scan::kShiftTab, scan::kShiftTab, scan::kShiftTab, scan::kShiftTab};
 
-constexpr KeySpec FKey(int n) {  // n = 1..12
+constexpr KeyCodes FKey(int n) {  // n = 1..12
   if (n <= 10) return {scan::kF1 + n - 1, scan::kShiftF1 + n - 1, scan::kCtrlF1 + n - 1, scan::kAltF1 + n - 1};
   return {scan::kF11 + n - 11, scan::kF11 + n - 9, scan::kF11 + n - 7, scan::kF11 + n - 5};
 }
@@ -33,7 +33,7 @@ constexpr KeySpec FKey(int n) {  // n = 1..12
 // CSI or SS3 sequences ending in a letter: ESC [ A, ESC O P, ESC [ 1 ; 5 A ...
 struct LetterKey {
   char final;
-  KeySpec spec;
+  KeyCodes codes;
 };
 constexpr std::array<LetterKey, 11> kLetterKeys = {{
     {'A', kUpKey}, {'B', kDownKey}, {'C', kRightKey}, {'D', kLeftKey}, {'H', kHomeKey}, {'F', kEndKey},
@@ -43,7 +43,7 @@ constexpr std::array<LetterKey, 11> kLetterKeys = {{
 // CSI number ~ sequences (VT220 editing keys and function keys).
 struct TildeKey {
   int number;
-  KeySpec spec;
+  KeyCodes codes;
 };
 constexpr std::array<TildeKey, 20> kTildeKeys = {{
     {1, kHomeKey},   {2, kInsKey},    {3, kDelKey},    {4, kEndKey},    {5, kPgUpKey},
@@ -84,16 +84,16 @@ Parsed Complete(std::size_t used, LocalInput input) { return {Match::kComplete, 
 Parsed Dropped(std::size_t used) { return {Match::kInvalid, used, std::nullopt}; }
 Parsed Partial() { return {Match::kPartial, 0, std::nullopt}; }
 
-LocalInput KeyFor(const KeySpec& spec, int modifier) {
+LocalInput KeyFor(const KeyCodes& codes, int modifier) {
   // xterm modifier parameter: 1 + (1 shift, 2 alt, 4 ctrl, 8 meta).
   const int bits = modifier > 1 ? modifier - 1 : 0;
-  int code = spec.plain;
+  int code = codes.plain;
   if (bits & (2 | 8)) {
-    code = spec.alt;
+    code = codes.alt;
   } else if (bits & 4) {
-    code = spec.ctrl;
+    code = codes.ctrl;
   } else if (bits & 1) {
-    code = spec.shift;
+    code = codes.shift;
   }
   return Key(ExtendedKey(code));
 }
@@ -184,12 +184,12 @@ Parsed ParseCsi(std::string_view bytes) {  // bytes start with ESC [
   const auto n = Numbers(params);
   if (final == '~') {
     for (const TildeKey& key : kTildeKeys) {
-      if (key.number == n[0]) return Complete(used, KeyFor(key.spec, n[1]));
+      if (key.number == n[0]) return Complete(used, KeyFor(key.codes, n[1]));
     }
     return Dropped(used);
   }
   for (const LetterKey& key : kLetterKeys) {
-    if (key.final == final) return Complete(used, KeyFor(key.spec, n[1]));
+    if (key.final == final) return Complete(used, KeyFor(key.codes, n[1]));
   }
   return Dropped(used);
 }
@@ -198,7 +198,7 @@ Parsed ParseSs3(std::string_view bytes) {  // bytes start with ESC O
   if (bytes.size() < 3) return Partial();
   const char final = bytes[2];
   for (const LetterKey& key : kLetterKeys) {
-    if (key.final == final && final != 'Z') return Complete(3, KeyFor(key.spec, 1));
+    if (key.final == final && final != 'Z') return Complete(3, KeyFor(key.codes, 1));
   }
   const std::size_t pad = kKeypadFinals.find(final);
   if (pad != std::string_view::npos) return Complete(3, Key(std::string(1, kKeypadChars[pad])));

@@ -68,12 +68,13 @@ class KeyDecoder {
   // Adds bytes that arrived at `now`.
   void Feed(std::string_view bytes, Clock::time_point now);
 
-  // The next complete input at `now`, if any. An unfinished sequence waits
-  // until the time-out after its first byte; then a lone Esc is the Esc key
-  // (0x1B), ESC + one byte that begins no sequence ('O', '[') is that Alt key,
-  // and a longer broken sequence is dropped. Unknown complete sequences are
-  // dropped. Terminal DEL (0x7F) is the DOS backspace (0x08), NUL (Ctrl-@
-  // or Ctrl-Space) the extended key 3 as on the PC.
+  // The next complete input at `now`, if any. ESC + a byte with an Alt form
+  // (AltScanCode) is that Alt key, as xterm sends Meta; ESC + another byte is
+  // the Esc key and then that byte. An unfinished sequence waits until the
+  // time-out after its first byte; then a lone ESC is the Esc key (0x1B),
+  // ESC O and ESC [ are Alt-O and Alt-[, and a longer broken sequence is
+  // dropped, as are unknown complete sequences. Terminal DEL (0x7F) is the
+  // DOS backspace (0x08), NUL (Ctrl-@, Ctrl-Space) the extended key 3.
   std::optional<LocalInput> Next(Clock::time_point now);
 
   // When an unfinished sequence will resolve by time-out, if one is waiting.

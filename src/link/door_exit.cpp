@@ -6,11 +6,9 @@
 namespace kesl::link {
 
 int MinutesLeft(DoorKit& kit) {
-  host::DateTime now = kit.clock.Now();
-  int minuteOfDay = now.hour * 60 + now.minute;
-  int left = kit.state.endMinute + kit.state.timeCredit - minuteOfDay;
-  if (left < 0) left += 1440;  // the end lies past midnight
-  return left;
+  int minuteOfDay = static_cast<int>(kit.clock.SecondsSinceMidnight()) / 60;
+  const int end = kit.state.endMinute;
+  return minuteOfDay <= end ? end - minuteOfDay : end + 1440 - minuteOfDay;
 }
 
 void Delay(DoorKit& kit, int seconds) {

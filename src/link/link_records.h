@@ -111,6 +111,17 @@ struct CallState {
   int exitCode = 0;
   int networkMode = 0;       // copy of LinkConfig::networkMode
 
+  // The time watch: the last warning given (0, 5, 3, 1, or 99 when the time
+  // is up), and set while a warning is being printed.
+  int warnState = 0;
+  bool inWarning = false;
+  // Set by the two prompts that want no line end after their key.
+  bool noLineEndRequest = false;
+  // The small text functions: the word, its argument and its result.
+  std::string functionName;
+  std::string functionArg;
+  std::string functionResult;
+
   // The 255 characters with codes 1 to 255, in order.
   static std::string AllCharacterCodes() {
     std::string codes;

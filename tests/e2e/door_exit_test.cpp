@@ -147,6 +147,9 @@ TEST_F(DoorOnPty, CallerHangingUpMidGoodbyeEndsCleanly) {
   master_ = -1;
   EXPECT_TRUE(console.WaitFor("Carrier Dropped...", 10000)) << console.Capture();
   EXPECT_TRUE(console.WaitFor("Please wait", 10000)) << console.Capture();  // the goodbye, locally only
+  // The door has ended; its last screen stays on the sysop's terminal.
+  EXPECT_TRUE(console.WaitFor("Pane is dead", 10000)) << console.Capture();
+  EXPECT_NE(console.Capture().find("Carrier Dropped..."), std::string::npos) << console.Capture();
 
   std::vector<std::string> written;
   for (int i = 0; i < 100; ++i) {

@@ -64,10 +64,17 @@ class EmulatedTerminal {
   }
   ~EmulatedTerminal() {
     vterm_free(vt_);
-    close(master_);
+    if (master_ >= 0) close(master_);
     close(slave_);
   }
   int slave() const { return slave_; }
+  void Type(const std::string& bytes) {
+    EXPECT_EQ(write(master_, bytes.data(), bytes.size()), static_cast<ssize_t>(bytes.size()));
+  }
+  void HangUp() {
+    close(master_);
+    master_ = -1;
+  }
 
   // What the program wrote since the last call, also fed to the emulator.
   std::string Take() {
@@ -172,6 +179,52 @@ TEST(ConsoleRenderer, AsciiStandInsOutsideUtf8AndTheScreenStaysAfterStop) {
   EXPECT_EQ(terminal.all().find("\x1b[?1049"), std::string::npos);
 }
 
+// The next key within a second, waiting in poll() as a program does.
+std::optional<std::string> WaitKey(LocalConsole& console) {
+  const auto deadline = std::chrono::steady_clock::now() + 1s;
+  while (std::chrono::steady_clock::now() < deadline) {
+    if (std::optional<std::string> key = console.PollKey()) return key;
+    if (console.keyboardFd() < 0) return std::nullopt;
+    pollfd p{console.keyboardFd(), POLLIN, 0};
+    const int left = console.NextKeyDeadlineMs();
+    poll(&p, 1, left >= 0 ? left : 100);
+  }
+  return std::nullopt;
+}
+
+TEST(LocalConsole, KeysFromTheTerminalAndItsHangUp) {
+  ScopedEnv term("TERM", "xterm-256color");
+  ScopedEnv locale("LC_ALL", "C.UTF-8");
+  EmulatedTerminal terminal;
+  std::string error;
+  std::unique_ptr<LocalConsole> console = LocalConsole::OnTerminal(terminal.slave(), terminal.slave(), &error);
+  ASSERT_TRUE(console) << error;
+  EXPECT_EQ(console->keyboardFd(), terminal.slave());
+  EXPECT_EQ(console->PollKey(), std::nullopt);
+  EXPECT_EQ(console->NextKeyDeadlineMs(), -1);
+
+  terminal.Type("\x1bOPq\xc3\xa9");
+  EXPECT_EQ(WaitKey(*console), ExtendedKey(scan::kF1));
+  EXPECT_EQ(WaitKey(*console), "q");
+  EXPECT_EQ(WaitKey(*console), "\x82");  // typed as UTF-8, given as CP437
+
+  terminal.Type("\x1b");
+  EXPECT_EQ(console->PollKey(), std::nullopt);  // may still begin a sequence
+  const int wait = console->NextKeyDeadlineMs();
+  EXPECT_GE(wait, 0);
+  EXPECT_LE(wait, 100);
+  EXPECT_EQ(WaitKey(*console), "\x1b");
+
+  console->Suspend();
+  EXPECT_EQ(console->keyboardFd(), -1);  // the child owns the keyboard
+  console->Resume();
+  EXPECT_EQ(console->keyboardFd(), terminal.slave());
+
+  terminal.HangUp();
+  EXPECT_EQ(WaitKey(*console), std::nullopt);
+  EXPECT_EQ(console->keyboardFd(), -1);  // nothing left to poll
+}
+
 TEST(LocalConsole, HeadlessAndRefusedTerminals) {
   std::unique_ptr<LocalConsole> headless = LocalConsole::Headless();
   EXPECT_FALSE(headless->hasTerminal());
@@ -205,8 +258,13 @@ class TmuxSession {
                                         "launch"};
     if (!demoMode.empty()) command.push_back(demoMode);
     Run(command);
+    socketPath_ = Run({"display-message", "-p", "#{socket_path}"});
+    if (!socketPath_.empty() && socketPath_.back() == '\n') socketPath_.pop_back();
   }
-  ~TmuxSession() { Run({"kill-server"}); }
+  ~TmuxSession() {
+    Run({"kill-server"});
+    if (!socketPath_.empty()) unlink(socketPath_.c_str());  // tmux leaves it behind
+  }
 
   // Runs a tmux command on this server; its standard output. The output
   // goes through a file, not a pipe: the server that the first command
@@ -276,6 +334,7 @@ class TmuxSession {
  private:
   testing::ScratchDir dir_;
   std::string socket_;
+  std::string socketPath_;
   std::string config_;
 };
 
