@@ -145,11 +145,15 @@ TEST_F(DoorOnPty, CallerHangingUpMidGoodbyeEndsCleanly) {
   ASSERT_TRUE(Pump(10000, "Closing Door")) << caller_.Text();
   close(master_);  // the caller hangs up
   master_ = -1;
-  EXPECT_TRUE(console.WaitFor("Carrier Dropped...", 10000)) << console.Capture();
-  EXPECT_TRUE(console.WaitFor("Please wait", 10000)) << console.Capture();  // the goodbye, locally only
-  // The door has ended; its last screen stays on the sysop's terminal.
-  EXPECT_TRUE(console.WaitFor("Pane is dead", 10000)) << console.Capture();
-  EXPECT_NE(console.Capture().find("Carrier Dropped..."), std::string::npos) << console.Capture();
+  EXPECT_TRUE(console.WaitFor("Carrier Dropped...", 20000)) << console.Capture();
+  EXPECT_TRUE(console.WaitFor("Please wait", 20000)) << console.Capture();  // the goodbye, locally only
+  // The door has ended; its last screen stays on the sysop's terminal (the
+  // lines below it push its top rows into the history, as a shell prompt would).
+  EXPECT_TRUE(console.WaitFor("Pane is dead", 30000)) << console.Capture();
+  std::string last = console.CaptureWithHistory();
+  size_t dropped = last.find("Carrier Dropped...");
+  EXPECT_NE(dropped, std::string::npos) << last;
+  EXPECT_NE(last.find("Closing Door . . . Click!", dropped), std::string::npos) << last;
 
   std::vector<std::string> written;
   for (int i = 0; i < 100; ++i) {

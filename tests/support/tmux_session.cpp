@@ -76,6 +76,12 @@ std::string TmuxSession::Capture(bool withEscapes) const {
   return text;
 }
 
+std::string TmuxSession::CaptureWithHistory() const {
+  std::string text;
+  Tmux({"capture-pane", "-p", "-S", "-100"}, &text);
+  return text;
+}
+
 bool TmuxSession::WaitFor(const std::string& text, int timeoutMs) const {
   for (int waited = 0; waited < timeoutMs; waited += 50) {
     if (Capture().find(text) != std::string::npos) return true;

@@ -18,6 +18,8 @@ class TmuxSession {
 
   // The pane's text, rows joined by "\n"; with escapes, colours included.
   std::string Capture(bool withEscapes = false) const;
+  // The pane's text with the lines that scrolled off its top.
+  std::string CaptureWithHistory() const;
   // Waits until the text is on the pane; false after the timeout.
   bool WaitFor(const std::string& text, int timeoutMs) const;
   void SendKeys(const std::vector<std::string>& keys) const;

@@ -1,0 +1,50 @@
+// The ZIP comment walk: rewrites an archive record by record with a new
+// archive comment, as raventol and the request server do.
+//
+// The walk reads the archive from its first byte and knows three records
+// by their signatures: local file headers (copied in pieces of at most
+// 20,000 bytes), central directory headers (one piece each) and the end of
+// central directory record, after whose fixed part the new comment length
+// and text are written. Nothing of the old comment is copied. The new
+// archive is built in TEMP.$$$ beside the archive, synced and put over the
+// archive in one atomic step; until then the archive is never touched.
+#pragma once
+
+#include <cstddef>
+#include <cstdint>
+#include <string_view>
+
+#include "host/file_system.h"
+
+namespace kesl::tools {
+
+inline constexpr std::size_t kMaxZipComment = 32767;
+inline constexpr std::size_t kLocalPiece = 20000;
+inline constexpr const char* kZipTemporaryName = "TEMP.$$$";
+
+enum class ZipCommentOutcome {
+  kWritten,         // the archive now carries the new comment
+  kArchiveMissing,  // no such archive (nothing is created)
+  kCommentTooLong,  // more than kMaxZipComment bytes
+  kUnknownRecord,   // a signature that is none of the three records
+  kArchiveEnds,     // the archive ends before its end record is complete
+  kBadLength,       // a negative length, or a central record over 32,767 bytes
+  kFileError,       // a file could not be opened, written or put in place
+};
+
+struct ZipCommentResult {
+  ZipCommentOutcome outcome = ZipCommentOutcome::kWritten;
+  int error = 0;       // the DOS error number of a kFileError
+  int64_t offset = 0;  // where in the archive the walk stopped
+  bool ok() const { return outcome == ZipCommentOutcome::kWritten; }
+};
+
+// Replaces the comment of the archive at `archivePath` (a DOS or host path)
+// with `comment`. On success the archive keeps its name and every byte
+// before its old comment length field. On any other outcome the archive is
+// left byte for byte as it was and no TEMP.$$$ of this call remains (a
+// leftover one of an earlier run is emptied first, never copied from).
+// Memory stays the same whatever the archive's size.
+ZipCommentResult WriteZipComment(host::FileSystem& files, std::string_view archivePath, std::string_view comment);
+
+}  // namespace kesl::tools
