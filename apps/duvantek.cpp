@@ -1,7 +1,11 @@
-// Removes commas from the heads of file-list lines.
-#include <cstdio>
+// Removes commas from the heads of file-list lines:
+//   duvantek infile outfile  |  duvantek D:\CD\MGAM\*.* D:\TEST
+#include "tools/duvantek_run.h"
+#include "tools/tool_main.h"
 
-int main() {
-  std::puts("Usage: DUVANTEK infile outfile | DUVANTEK D:\\CD\\MGAM\\*.* D:\\TEST");
-  return 0;
+int main(int argc, char** argv) {
+  using namespace kesl;
+  return tools::RunToolProgram(argc, argv, [](host::Host& host, host::LocalConsole& console, std::string_view tail) {
+    tools::RunDuvantek(host.files(), host.commands(), console, tail);
+  });
 }

@@ -14,6 +14,8 @@
 #include "host/run_time_error.h"
 #include "link/door_exit.h"
 #include "link/door_kit.h"
+#include "link/input.h"
+#include "link/kit_parts.h"
 #include "link/macros.h"
 #include "link/startup.h"
 
@@ -49,7 +51,12 @@ int main(int argc, char** argv) {
   int exitCode = 0;
   try {
     link::DoorStartup(kit, tail, attachTerminal);
-    // The dialogue comes with the call driver; until then the call ends here.
+    link::ConnectKitParts(kit);
+    // Placeholder for the door's dialogue, until the call driver and main
+    // menu exist: the program's name for the status area, one key prompt, the exit.
+    kit.state.programName = "KESL-Rom Door";
+    kit.state.programVersion = "v1.2b";
+    link::InputLine(kit, "Press any key to return to the board: ", 0, -1, 14);
     link::CloseDoor(kit);
   } catch (const link::DoorEnded& ended) {
     exitCode = ended.exitCode;

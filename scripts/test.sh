@@ -15,3 +15,6 @@ for type in RelWithDebInfo Asan; do
   cmake --build "$dir" -j "$jobs"
   ctest --test-dir "$dir" --output-on-failure -j "$jobs"
 done
+
+# --- Fuzzing the ZIP comment walk, for a bounded time (FUZZ_SECONDS, default 60) ---
+fuzz/zip_comment_fuzz.sh "${FUZZ_SECONDS:-60}"

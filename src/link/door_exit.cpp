@@ -5,23 +5,6 @@
 
 namespace kesl::link {
 
-int MinutesLeft(DoorKit& kit) {
-  int minuteOfDay = static_cast<int>(kit.clock.SecondsSinceMidnight()) / 60;
-  const int end = kit.state.endMinute;
-  return minuteOfDay <= end ? end - minuteOfDay : end + 1440 - minuteOfDay;
-}
-
-void Delay(DoorKit& kit, int seconds) {
-  double start = kit.clock.SecondsSinceMidnight();
-  double waited = 0;
-  while (waited < seconds) {
-    if (!CarrierPresent(kit)) CarrierLossExit(kit);
-    kit.clock.Sleep(std::min(250, static_cast<int>((seconds - waited) * 1000) + 1));
-    double now = kit.clock.SecondsSinceMidnight();
-    waited = now >= start ? now - start : now + 86400.0 - start;  // across midnight
-  }
-}
-
 void CloseDoor(DoorKit& kit) {
   PrintLine(kit, "Closing Door ", 0, 0, 10);
   for (int k = 0; k < 3; ++k) {

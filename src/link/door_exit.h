@@ -3,15 +3,10 @@
 #pragma once
 
 #include "link/door_kit.h"
+#include "link/time_watch.h"  // Delay and MinutesLeft, which the exit uses
 
 namespace kesl::link {
 
 [[noreturn]] void CloseDoor(DoorKit& kit);
-
-// Waits the given seconds; a carrier lost meanwhile ends the door.
-void Delay(DoorKit& kit, int seconds);
-
-// Minutes left of the caller's time (0-1439 once the end minute passed).
-int MinutesLeft(DoorKit& kit);
 
 }  // namespace kesl::link

@@ -131,7 +131,7 @@ void PrintLine(DoorKit& kit, std::string_view text, int beep, int newLines, int 
   std::string ansi;
   SetColor(kit, ansi, fg, kit.state.currentBg);
   SendRemote(kit, ansi);
-  if (!printingTimeWarning && kit.hooks.checkTimeWarnings) kit.hooks.checkTimeWarnings();
+  if (!printingTimeWarning && !kit.state.inWarning && kit.hooks.checkTimeWarnings) kit.hooks.checkTimeWarnings();
   PrintCoded(kit, text);
   if (beep == 1) Beep(kit);
   if (newLines > 0) NewLines(kit, newLines);

@@ -11,7 +11,7 @@
 
 namespace kesl::link {
 
-// fg -5 keeps the current colour. printingTimeWarning skips the time check.
+// fg -5 keeps the current colour. printingTimeWarning (or state.inWarning) skips the time check.
 void PrintLine(DoorKit& kit, std::string_view text, int beep, int newLines, int fg,
                bool printingTimeWarning = false);
 // ANSI callers only; row and col come back as the cursor after the text.

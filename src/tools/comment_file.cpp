@@ -17,8 +17,10 @@ CommentFileStatus ReadCommentFile(host::FileSystem& files, std::string_view path
   text->clear();
   // Input mode opens read-only but ends its input at a Ctrl-Z; each one is
   // taken as a byte and reading goes on behind it in a fresh open.
+  host::ResolvedPath resolved = files.Resolve(path);
   host::File file;
-  if (files.Open(path, host::FileMode::kInput, &file) != 0) return CommentFileStatus::kMissing;
+  if (!resolved.exists || files.Open(resolved.hostPath, host::FileMode::kInput, &file) != 0)
+    return CommentFileStatus::kMissing;
   const int64_t size = file.Size();
   char block[4096];
   while (text->size() <= kMaxZipComment) {
@@ -27,7 +29,7 @@ CommentFileStatus ReadCommentFile(host::FileSystem& files, std::string_view path
     if (got > 0) continue;
     if (file.Position() >= size) break;
     text->push_back(kCtrlZ);
-    if (files.Open(path, host::FileMode::kInput, &file) != 0 || file.Seek(static_cast<int64_t>(text->size())) != 0) {
+    if (file.Open(resolved.hostPath, host::FileMode::kInput) != 0 || file.Seek(static_cast<int64_t>(text->size())) != 0) {
       text->clear();
       return CommentFileStatus::kMissing;
     }

@@ -155,12 +155,18 @@ ZipCommentResult WriteZipComment(host::FileSystem& files, std::string_view archi
 
   ZipCommentResult result = Walk(in, out).Run(comment);
   in.Close();
-  int error = result.ok() ? out.Sync() : 0;
-  int closeError = out.Close();
-  if (result.ok() && error == 0) error = closeError;
-  if (result.ok() && error == 0) error = files.Replace(temporary.hostPath, archive.hostPath);
-  if (error) result = Outcome(ZipCommentOutcome::kFileError, error);
-  if (!result.ok()) files.Delete(temporary.hostPath);
+  if (result.ok()) {
+    // On the disk before it takes the archive's place.
+    int error = out.Sync();
+    int closeError = out.Close();
+    if (error == 0) error = closeError;
+    if (error == 0) error = files.Replace(temporary.hostPath, archive.hostPath);
+    if (error) result = Outcome(ZipCommentOutcome::kFileError, error);
+  }
+  if (!result.ok()) {
+    out.Close();
+    files.Delete(temporary.hostPath);
+  }
   return result;
 }
 

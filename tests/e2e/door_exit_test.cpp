@@ -1,7 +1,7 @@
 // A whole door run over a pty, as a board starts it: the link configuration,
 // a DOOR.SYS whose COM port the host map puts on a pty, the caller's side
-// read by a real terminal emulator. Until the main menu exists the door goes
-// from start-up straight to its exit.
+// read by a real terminal emulator. Until the main menu exists the door asks
+// for one key after start-up and then goes to its exit.
 #include <fcntl.h>
 #include <gtest/gtest.h>
 #include <poll.h>
@@ -86,6 +86,12 @@ class DoorOnPty : public ::testing::Test {
     return until.empty();
   }
 
+  // The caller presses a key at the door's one prompt.
+  void AnswerThePrompt() {
+    ASSERT_TRUE(Pump(10000, "Press any key")) << caller_.Text();
+    ASSERT_EQ(write(master_, "x", 1), 1);
+  }
+
   ScratchDir dir_;
   int master_ = -1;
   VtermScreen caller_;
@@ -109,6 +115,9 @@ TEST_F(DoorOnPty, GoodbyeInColoursAndTheDropFileWrittenBack) {
   ASSERT_EQ(posix_spawn(&pid, door.c_str(), &actions, nullptr, argv.data(), environ), 0);
   posix_spawn_file_actions_destroy(&actions);
 
+  AnswerThePrompt();
+  ASSERT_TRUE(Pump(10000, "Press any key")) << caller_.Text();
+  ASSERT_EQ(write(master_, "x", 1), 1);  // the caller leaves
   EXPECT_TRUE(Pump(10000, "Please wait")) << caller_.Text();
   int status = 0;
   for (int i = 0; i < 100 && waitpid(pid, &status, WNOHANG) == 0; ++i) Pump(50);
@@ -134,7 +143,8 @@ TEST_F(DoorOnPty, GoodbyeInColoursAndTheDropFileWrittenBack) {
   EXPECT_EQ(written[9], "JOHN DOE");
   EXPECT_EQ(written[10], "SPRINGFIELD, IL         ");  // 24 wide
   EXPECT_EQ(written[14], " 110 ");
-  EXPECT_EQ(written[18], " 60 ");  // minutes left: the call took less than a minute
+  // Minutes left: the call took seconds, so 60 (or 59 when a minute began meanwhile).
+  EXPECT_TRUE(written[18] == " 60 " || written[18] == " 59 ") << written[18];
   EXPECT_EQ(written[19], "GR");
 }
 
@@ -142,6 +152,7 @@ TEST_F(DoorOnPty, CallerHangingUpMidGoodbyeEndsCleanly) {
   std::string door = std::string(KESL_BIN_DIR) + "/kesl";
   unsetenv("KESL_HOST");
   TmuxSession console({door, "DOORCONF.CFG"}, dir_.str());
+  AnswerThePrompt();
   ASSERT_TRUE(Pump(10000, "Closing Door")) << caller_.Text();
   close(master_);  // the caller hangs up
   master_ = -1;

@@ -46,6 +46,14 @@ std::string KitFixture::Sent() {
   return bytes;
 }
 
+void KitFixture::Type(std::string_view keys) {
+  while (far_ >= 0 && !keys.empty()) {
+    ssize_t n = write(far_, keys.data(), keys.size());
+    if (n <= 0) break;
+    keys.remove_prefix(static_cast<size_t>(n));
+  }
+}
+
 void KitFixture::HangUp() {
   close(far_);
   far_ = -1;

@@ -4,6 +4,7 @@
 
 #include <memory>
 #include <string>
+#include <string_view>
 
 #include "host/clock.h"
 #include "host/command_interpreter.h"
@@ -25,6 +26,8 @@ class KitFixture {
   host::HostMap& map() { return map_; }
   // What reached the caller since the last call (waits for the line to drain).
   std::string Sent();
+  // The caller types these bytes (they wait on the line until read).
+  void Type(std::string_view keys);
   // The caller hangs up.
   void HangUp();
 

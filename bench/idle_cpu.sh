@@ -1,0 +1,70 @@
+#!/usr/bin/env bash
+# The door's CPU while it waits: kesl is started as a board starts it, with
+# the caller line on a pty (a tmux pane's, that nothing else reads) and its
+# local console on another tmux pane, left at its key prompt for a while, and
+# the CPU seconds it used meanwhile are printed. Goal: below 0.5 % of one core.
+#
+#   bench/idle_cpu.sh [BIN_DIR [SECONDS]]     (defaults: build/bin, 30)
+set -euo pipefail
+
+bin_dir=${1:-build/bin}
+seconds=${2:-30}
+kesl=$(realpath "$bin_dir/kesl")
+work=$(mktemp -d)
+socket="kesl-idle-$$"
+tmux_() { tmux -L "$socket" -f /dev/null "$@"; }
+cleanup() {
+  tmux_ kill-server 2>/dev/null || true
+  rm -rf "$work"
+}
+trap cleanup EXIT
+
+# The caller's side: a pane whose pty the door opens as COM1.
+tmux_ new-session -d -x 80 -y 25 -s caller sleep 3600
+caller_tty=$(tmux_ display -p -t caller '#{pane_tty}')
+
+mkdir -p "$work/NODE1"
+printf 'C: .\nCOM1: %s\n' "$caller_tty" >"$work/KESLHOST.CFG"
+printf 'C:\\NODE1\\DOOR.SYS\r\nThe Bench Board\r\nSam\r\nSysop\r\n' >"$work/DOORCONF.CFG"
+printf '%s\r\n' COM1: 14400 8 3 N Y N Y Y "JOHN DOE" "SPRINGFIELD, IL" 555-123-4567 555-765-4321 \
+  SECRET 110 42 03-01-2026 3600 60 GR 24 N ABC 7 12-31-2027 1234 Z 5 9 512 2048 >"$work/NODE1/DOOR.SYS"
+
+env -u KESL_HOST tmux -L "$socket" -f /dev/null new-session -d -x 80 -y 25 -s door -c "$work" "$kesl" DOORCONF.CFG
+for _ in $(seq 100); do
+  tmux_ capture-pane -p -t caller | grep -q "Press any key" && break
+  sleep 0.1
+done
+tmux_ capture-pane -p -t caller | grep -q "Press any key" || { echo "kesl did not reach its prompt" >&2; exit 1; }
+pid=$(tmux_ display -p -t door '#{pane_pid}')
+[ "$(cat /proc/"$pid"/comm)" = kesl ] || { echo "pane $pid is not kesl" >&2; exit 1; }
+
+# CPU time of the whole process (every thread), in nanoseconds: the
+# scheduler's count where the kernel keeps one, else utime + stime in ticks.
+cpu_ns() {
+  local total=0 task run stat rest
+  if [ -r /proc/"$pid"/schedstat ]; then
+    for task in /proc/"$pid"/task/*; do
+      read -r run _ <"$task/schedstat" && total=$((total + run))
+    done
+  else
+    stat=$(cat /proc/"$pid"/stat)
+    rest=${stat##*) }
+    # shellcheck disable=SC2086
+    set -- $rest
+    total=$(((${12} + ${13}) * 1000000000 / $(getconf CLK_TCK)))
+  fi
+  echo "$total"
+}
+
+before=$(cpu_ns)
+sleep "$seconds"
+after=$(cpu_ns)
+awk -v ns=$((after - before)) -v s="$seconds" \
+  'BEGIN { cpu = ns / 1e9; printf "kesl idle at its prompt for %d s: %.4f CPU seconds (%.4f %% of one core)\n", s, cpu, 100 * cpu / s }'
+
+# The caller answers, and the door ends as after any call.
+tmux_ send-keys -t caller y
+for _ in $(seq 100); do
+  [ -d /proc/"$pid" ] || break
+  sleep 0.1
+done

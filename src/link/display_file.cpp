@@ -1,0 +1,63 @@
+#include "link/display_file.h"
+
+#include <string>
+
+#include "host/file.h"
+#include "link/input.h"
+#include "link/output.h"
+#include "link/text_function.h"
+#include "text/items.h"
+
+namespace kesl::link {
+
+namespace {
+
+constexpr int kPageLines = 24;
+
+bool IsAbortKey(std::string_view key) { return key == " " || key == "\x0b" || key == "\x18"; }
+
+// The abort test after a line: a key waiting at either keyboard; one byte
+// from the caller is read in any case, as the old pager did.
+bool AbortKeyTyped(DoorKit& kit) {
+  std::string local = PollLocalKey(kit);
+  if (local.empty() && RemoteWaiting(kit) <= 0) return false;
+  std::string received = ReadModemChar(kit);
+  return IsAbortKey(received) || IsAbortKey(local);
+}
+
+// Shows the open file; returns when it ends, at "N" or at an abort key.
+void ShowLines(DoorKit& kit, host::File& file, int pause) {
+  bool prompting = pause == 1;
+  int count = 0;
+  std::string line;
+  while (text::ReadLine(file, &line)) {
+    PrintCoded(kit, line);
+    NewLines(kit, 1);
+    if (kit.state.noDisplayAbort == 0 && AbortKeyTyped(kit)) return;
+    if (++count < kPageLines) continue;
+    count = 0;
+    if (!prompting) continue;
+    std::string answer = MorePrompt(kit);
+    if (answer == "N") return;
+    if (answer == "C") prompting = false;
+  }
+}
+
+}  // namespace
+
+void DisplayFile(DoorKit& kit, std::string_view path, int preferGraphics, int pause, int waitAtEnd) {
+  std::string name(path);
+  if (preferGraphics == 1 && kit.state.ansiLevel == 1 && kit.files.Exists(name + "G.")) name += "G.";
+
+  host::File file;
+  if (!kit.files.Exists(name) || kit.files.Open(name, host::FileMode::kInput, &file) != 0) {
+    PrintLine(kit, "File not found - Please report to sysop!", 1, 1, 12);
+  } else {
+    kit.console.screen().SetCursorVisible(true);
+    ShowLines(kit, file, pause);
+    file.Close();
+  }
+  if (waitAtEnd == 1) PressKeyPrompt(kit);
+}
+
+}  // namespace kesl::link

@@ -1,0 +1,136 @@
+#include "link/sysop_keys.h"
+
+#include <fcntl.h>
+#include <signal.h>
+#include <termios.h>
+#include <unistd.h>
+
+#include <cmath>
+#include <cstdlib>
+
+#include "host/child_process.h"
+#include "host/local_keyboard.h"
+#include "host/program_lookup.h"
+#include "link/door_exit.h"
+#include "link/output.h"
+
+namespace kesl::link {
+
+namespace {
+
+using host::ExtendedKey;
+namespace scan = host::scan;
+
+int Toggle(int flag) { return flag == -1 ? 0 : -1; }
+
+void Redraw(DoorKit& kit) {
+  if (kit.hooks.drawStatusLine) kit.hooks.drawStatusLine();
+}
+
+// The sysop's shell program: $SHELL, found along PATH when it is a bare name, else /bin/sh.
+std::string ShellProgram() {
+  const char* shell = std::getenv("SHELL");
+  std::string program = shell != nullptr ? shell : "";
+  if (!program.empty() && program.find('/') == std::string::npos) program = host::FindOnPath(program);
+  return program.empty() ? "/bin/sh" : program;
+}
+
+// Runs the shell on the terminal of the local keyboard and waits for it. The
+// door ignores the terminal's interrupt keys meanwhile, as a parent of an
+// interactive program does, and takes the terminal's foreground back after.
+void RunShellOnConsole(DoorKit& kit) {
+  int keyboard = kit.console.keyboardFd();
+  if (keyboard < 0) return;
+  const char* ttyPath = ttyname(keyboard);
+  int tty = ttyPath != nullptr ? open(ttyPath, O_RDWR | O_NOCTTY | O_CLOEXEC) : -1;
+  if (tty < 0) return;
+  std::string program = ShellProgram();
+
+  kit.console.Suspend();
+  struct sigaction ignore {}, oldInt{}, oldQuit{};
+  ignore.sa_handler = SIG_IGN;
+  sigaction(SIGINT, &ignore, &oldInt);
+  sigaction(SIGQUIT, &ignore, &oldQuit);
+  host::RunChild(program, {program}, host::ChildStdio{tty, tty, tty});
+  if (tcgetpgrp(tty) != getpgrp()) {
+    sigset_t ttou, old;
+    sigemptyset(&ttou);
+    sigaddset(&ttou, SIGTTOU);
+    sigprocmask(SIG_BLOCK, &ttou, &old);
+    tcsetpgrp(tty, getpgrp());
+    sigprocmask(SIG_SETMASK, &old, nullptr);
+  }
+  sigaction(SIGINT, &oldInt, nullptr);
+  sigaction(SIGQUIT, &oldQuit, nullptr);
+  close(tty);
+  kit.console.Resume();
+}
+
+}  // namespace
+
+void SaveScreen(DoorKit& kit) {
+  host::File file;
+  if (kit.files.Open(kScreenSaveFile, host::FileMode::kOutput, &file) != 0) return;
+  file.Write(kit.console.screen().Save());
+  file.Close();
+}
+
+void RestoreScreen(DoorKit& kit) {
+  host::File file;
+  if (kit.files.Open(kScreenSaveFile, host::FileMode::kBinary, &file) != 0) return;
+  std::string bytes(host::ScreenModel::kSaveBytes, '\0');
+  bytes.resize(file.Read(bytes.data(), bytes.size()));
+  file.Close();
+  kit.console.screen().Restore(bytes);
+  kit.files.Delete(kScreenSaveFile);
+  kit.console.Refresh();
+}
+
+void SysopShell(DoorKit& kit, double& deadline) {
+  NewLines(kit, 2);
+  PrintLine(kit, "Sysop has exited to DOS, please wait...", 0, 1, 11);
+  WaitOutputDrained(kit);
+  SaveScreen(kit);
+  const bool remote = kit.remote();
+  if (remote) kit.line->Hold();
+  RunShellOnConsole(kit);
+  if (remote) kit.line->Resume();
+  RestoreScreen(kit);
+  NewLines(kit, 2);
+  PrintLine(kit, "Thank you for waiting!", 0, 1, 11);
+  deadline = std::floor(kit.clock.SecondsSinceMidnight()) + kit.state.keyTimeout;
+}
+
+void HandleSysopKey(DoorKit& kit, const std::string& key, double& deadline) {
+  CallState& state = kit.state;
+  if (key == ExtendedKey(scan::kF1 + 7)) {  // F8
+    NewLines(kit, 3);
+    PrintLine(kit, "Sysop requested you return to " + kit.config.boardName + "...", 1, 1, 12);
+    CloseDoor(kit);
+  } else if (key == ExtendedKey(scan::kF1 + 2)) {  // F3
+    state.printerFlag = Toggle(state.printerFlag);
+    Redraw(kit);
+  } else if (key == ExtendedKey(scan::kF1 + 3)) {  // F4
+    state.pageBellFlag = Toggle(state.pageBellFlag);
+    Redraw(kit);
+  } else if (key == ExtendedKey(scan::kF1 + 4)) {  // F5
+    SysopShell(kit, deadline);
+  } else if (key == ExtendedKey(scan::kF1 + 6)) {  // F7
+    state.callerAlarmFlag = Toggle(state.callerAlarmFlag);
+    Redraw(kit);
+  } else if (key == ExtendedKey(scan::kAltX)) {
+    if (state.exitToDosFlag == -1) {
+      state.exitToDosFlag = state.sysopNextFlag = 0;
+    } else {
+      state.exitToDosFlag = -1;
+      state.sysopNextFlag = 0;
+    }
+    Redraw(kit);
+  } else if (key == ExtendedKey(scan::kAltN)) {
+    state.sysopNextFlag = Toggle(state.sysopNextFlag);
+    state.exitToDosFlag = 0;
+    Redraw(kit);
+  }
+}
+
+}  // namespace kesl::link

@@ -1,0 +1,23 @@
+// The DOS command tail of the small tools, and its split into two names.
+#pragma once
+
+#include <string>
+#include <string_view>
+
+namespace kesl::tools {
+
+// The tail a program was given: its arguments joined by single blanks. The
+// command interpreter hands the system's own programs their tail as one
+// argument, so blanks typed there arrive as typed.
+std::string CommandTail(int argc, const char* const* argv);
+
+struct TailSplit {
+  std::string first;  // the text before the first blank
+  std::string rest;   // everything after it, further blanks included
+  bool split = false; // false when the tail holds no blank
+};
+
+// Splits the tail at its first blank.
+TailSplit SplitAtFirstBlank(std::string_view tail);
+
+}  // namespace kesl::tools
