@@ -199,15 +199,8 @@ void WaitForInput(DoorKit& kit, bool keys, double maxSeconds) {
     escMs = kit.console.NextKeyDeadlineMs();
   }
 
-  // The Esc deadline is the terminal's real time, so it is slept on even
-  // under a fake clock; the fake clock's seconds pass at once.
-  if (auto* fake = dynamic_cast<host::FakeClock*>(&kit.clock); fake != nullptr && escMs < 0) {
-    if (poll(fds, count, 0) == 0) fake->Advance(step);
-    return;
-  }
-  int timeoutMs = static_cast<int>(std::ceil(step * 1000));
-  if (escMs >= 0 && escMs < timeoutMs) timeoutMs = escMs;
-  poll(fds, count, timeoutMs);  // a signal (SIGHUP) ends the sleep early, as it should
+  // The Esc deadline is the terminal's real time; the rest is the clock's.
+  kit.clock.WaitForEvents(fds, count, static_cast<int>(std::ceil(step * 1000)), escMs);
 }
 
 }  // namespace kesl::link
