@@ -16,7 +16,6 @@
 #include "link/door_kit.h"
 #include "link/input.h"
 #include "link/kit_parts.h"
-#include "link/macros.h"
 #include "link/startup.h"
 
 int main(int argc, char** argv) {
@@ -37,7 +36,6 @@ int main(int argc, char** argv) {
   }
   std::unique_ptr<host::LocalConsole> console = host::LocalConsole::Headless();
   link::DoorKit kit(*console, host->clock(), host->files(), host->commands(), host->map());
-  kit.hooks.expandMacro = [&kit](std::string_view macro) { return link::ExpandMacro(kit, macro); };
 
   // The local screen is drawn on the door's own terminal, unless that
   // terminal is the caller line ("stdio" in the host map).
@@ -52,11 +50,12 @@ int main(int argc, char** argv) {
   try {
     link::DoorStartup(kit, tail, attachTerminal);
     link::ConnectKitParts(kit);
-    // Placeholder for the door's dialogue, until the call driver and main
-    // menu exist: the program's name for the status area, one key prompt, the exit.
+    // --- Placeholder for the door's dialogue, until the call driver and main
+    // menu exist: the program's name for the status area, one key prompt.
     kit.state.programName = "KESL-Rom Door";
     kit.state.programVersion = "v1.2b";
     link::InputLine(kit, "Press any key to return to the board: ", 0, -1, 14);
+    // --- End of the placeholder.
     link::CloseDoor(kit);
   } catch (const link::DoorEnded& ended) {
     exitCode = ended.exitCode;

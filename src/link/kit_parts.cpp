@@ -1,5 +1,6 @@
 #include "link/kit_parts.h"
 
+#include "link/macros.h"
 #include "link/status_line.h"
 #include "link/time_watch.h"
 
@@ -11,7 +12,7 @@ void ConnectKitParts(DoorKit& kit) {
     kit.state.minutesShown = MinutesLeft(kit);
     CheckTimeWarnings(kit, kit.state.minutesShown);
   };
-  // hooks.expandMacro: set here by the display-file and macro part.
+  kit.hooks.expandMacro = [&kit](std::string_view macro) { return ExpandMacro(kit, macro); };
 }
 
 }  // namespace kesl::link

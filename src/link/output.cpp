@@ -28,7 +28,12 @@ void Show(DoorKit& kit, std::string_view text) {
 
 }  // namespace
 
-bool CarrierPresent(DoorKit& kit) { return !kit.remote() || kit.line->CarrierPresent(); }
+bool CarrierPresent(DoorKit& kit) {
+  if (!kit.remote()) return true;
+  // carrierCheckOff suspends the carrier-detect test; a line that has ended is lost all the same.
+  kit.line->SetCarrierCheck(kit.state.carrierCheckOff != 1);
+  return kit.line->CarrierPresent();
+}
 
 void CarrierLossExit(DoorKit& kit) {
   SetLocalColor(kit, 12, 0);

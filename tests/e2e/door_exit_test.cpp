@@ -115,9 +115,7 @@ TEST_F(DoorOnPty, GoodbyeInColoursAndTheDropFileWrittenBack) {
   ASSERT_EQ(posix_spawn(&pid, door.c_str(), &actions, nullptr, argv.data(), environ), 0);
   posix_spawn_file_actions_destroy(&actions);
 
-  AnswerThePrompt();
-  ASSERT_TRUE(Pump(10000, "Press any key")) << caller_.Text();
-  ASSERT_EQ(write(master_, "x", 1), 1);  // the caller leaves
+  AnswerThePrompt();  // the caller leaves
   EXPECT_TRUE(Pump(10000, "Please wait")) << caller_.Text();
   int status = 0;
   for (int i = 0; i < 100 && waitpid(pid, &status, WNOHANG) == 0; ++i) Pump(50);
