@@ -97,7 +97,7 @@ std::vector<std::string> DirListingLines(std::string_view argument, const PathRe
   if (namesDrive) {
     letter = static_cast<char>(std::toupper(static_cast<unsigned char>(arg[0])));
     const DriveMapping* named = map.Drive(letter);
-    if (named == nullptr) return {"Invalid drive specification"};
+    if (named == nullptr) return {std::string("Invalid drive ") + letter + ":"};
     if (!IsDirectory(named->directory)) return {"", std::string("Not ready reading drive ") + letter};
   }
   auto volumeLines = [&](char drive) -> std::vector<std::string> {

@@ -27,12 +27,13 @@ void Redraw(DoorKit& kit) {
   if (kit.hooks.drawStatusLine) kit.hooks.drawStatusLine();
 }
 
-// The sysop's shell program: $SHELL, found along PATH when it is a bare name, else /bin/sh.
+// The sysop's interactive shell: $SHELL (found along PATH when it is a bare
+// name), else the system's sh along PATH. It runs with no command line.
 std::string ShellProgram() {
   const char* shell = std::getenv("SHELL");
   std::string program = shell != nullptr ? shell : "";
   if (!program.empty() && program.find('/') == std::string::npos) program = host::FindOnPath(program);
-  return program.empty() ? "/bin/sh" : program;
+  return program.empty() ? host::FindOnPath("sh") : program;
 }
 
 // Runs the shell on the terminal of the local keyboard and waits for it. The

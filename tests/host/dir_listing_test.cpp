@@ -119,7 +119,7 @@ TEST_F(DirListingTest, PatternsAndFailures) {
     for (const std::string& w : c.entryLinesStartingWith) want.push_back(w.substr(0, 12));
     EXPECT_EQ(got, want) << c.argument;
   }
-  EXPECT_EQ(DirListingLines("Q:\\", resolver_), std::vector<std::string>{"Invalid drive specification"});
+  EXPECT_EQ(DirListingLines("Q:\\", resolver_), std::vector<std::string>{"Invalid drive Q:"});
   EXPECT_EQ(DirListingLines("F:\\", resolver_), (std::vector<std::string>{"", "Not ready reading drive F"}));
 }
 
