@@ -6,22 +6,7 @@ namespace {
 
 bool IsBlank(char c) { return c == ' ' || c == '\t'; }
 
-std::string Trim(std::string_view s) {
-  size_t begin = 0;
-  while (begin < s.size() && IsBlank(s[begin])) ++begin;
-  size_t end = s.size();
-  while (end > begin && IsBlank(s[end - 1])) --end;
-  return std::string(s.substr(begin, end - begin));
-}
-
 }  // namespace
-
-std::string UpperCaseAscii(std::string_view text) {
-  std::string out(text);
-  for (char& c : out)
-    if (c >= 'a' && c <= 'z') c = static_cast<char>(c - 'a' + 'A');
-  return out;
-}
 
 CommandLine ParseCommandLine(std::string_view line) {
   CommandLine result;
@@ -39,11 +24,11 @@ CommandLine ParseCommandLine(std::string_view line) {
     result.outputFile = command.substr(i, end - i);
     command = command.substr(0, gt) + command.substr(end);
   }
-  std::string trimmed = Trim(command);
+  std::string trimmed = TrimBlanks(command);
   size_t end = 0;
   while (end < trimmed.size() && !IsBlank(trimmed[end])) ++end;
   result.program = trimmed.substr(0, end);
-  result.tail = Trim(std::string_view(trimmed).substr(end));
+  result.tail = TrimBlanks(std::string_view(trimmed).substr(end));
   std::string word;
   for (char c : result.tail) {
     if (IsBlank(c)) {

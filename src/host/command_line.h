@@ -6,6 +6,8 @@
 #include <string_view>
 #include <vector>
 
+#include "host/ascii.h"
+
 namespace kesl::host {
 
 struct CommandLine {
@@ -21,7 +23,5 @@ struct CommandLine {
 // up to the next blank. Whatever follows the file name stays in the tail.
 CommandLine ParseCommandLine(std::string_view line);
 
-// Upper-cases a-z only, as DOS does for command names.
-std::string UpperCaseAscii(std::string_view text);
 
 }  // namespace kesl::host

@@ -69,11 +69,6 @@ bool StatEntry(const std::string& path, Entry* entry) {
   return true;
 }
 
-bool IsDirectory(const std::string& path) {
-  struct stat st;
-  return stat(path.c_str(), &st) == 0 && S_ISDIR(st.st_mode);
-}
-
 }  // namespace
 
 std::string WithThousandsCommas(unsigned long long value) {

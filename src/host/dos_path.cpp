@@ -16,27 +16,10 @@ namespace kesl::host {
 
 namespace {
 
-std::string Join(const std::string& dir, const std::string& name) {
-  if (dir.empty()) return name;
-  if (dir.back() == '/') return dir + name;
-  return dir + "/" + name;
-}
-
 std::string Parent(const std::string& path) {
   size_t slash = path.find_last_of('/');
   if (slash == std::string::npos || slash == 0) return "/";
   return path.substr(0, slash);
-}
-
-std::string CurrentDirectory() {
-  char buffer[PATH_MAX];
-  if (getcwd(buffer, sizeof buffer) == nullptr) return "/";
-  return buffer;
-}
-
-bool IsDirectory(const std::string& path) {
-  struct stat st;
-  return stat(path.c_str(), &st) == 0 && S_ISDIR(st.st_mode);
 }
 
 bool Exists(const std::string& path) {
@@ -63,6 +46,23 @@ std::string DropTrailingDot(std::string name) {
 }
 
 }  // namespace
+
+std::string JoinPath(const std::string& dir, const std::string& name) {
+  if (dir.empty()) return name;
+  if (dir.back() == '/') return dir + name;
+  return dir + "/" + name;
+}
+
+std::string CurrentDirectory() {
+  char buffer[PATH_MAX];
+  if (getcwd(buffer, sizeof buffer) == nullptr) return "/";
+  return buffer;
+}
+
+bool IsDirectory(const std::string& hostPath) {
+  struct stat st;
+  return stat(hostPath.c_str(), &st) == 0 && S_ISDIR(st.st_mode);
+}
 
 bool EqualIgnoringCase(std::string_view a, std::string_view b) {
   if (a.size() != b.size()) return false;
@@ -104,7 +104,7 @@ std::vector<std::string> ListDirectoryNames(const std::string& hostDirectory) {
 std::string MatchDirectoryEntry(const std::string& hostDirectory, std::string_view component) {
   std::string name(component);
   if (name.empty()) return "";
-  if (Exists(Join(hostDirectory, name))) return name;  // the common case costs one lstat
+  if (Exists(JoinPath(hostDirectory, name))) return name;  // the common case costs one lstat
 
   std::vector<std::string> names = ListDirectoryNames(hostDirectory);
   if (names.empty()) return "";
@@ -174,20 +174,20 @@ ResolvedPath PathResolver::Resolve(std::string_view dosPath) const {
     if (entry.empty()) {
       if (!last) {
         result.error = dos_error::kPathNotFound;
-        for (size_t j = i; j < parts.size(); ++j) current = Join(current, parts[j]);
+        for (size_t j = i; j < parts.size(); ++j) current = JoinPath(current, parts[j]);
         result.hostPath = current;
         return result;
       }
-      current = Join(current, DropTrailingDot(part));
+      current = JoinPath(current, DropTrailingDot(part));
       result.exists = false;
       break;
     }
-    current = Join(current, entry);
+    current = JoinPath(current, entry);
     if (last) {
       result.exists = true;
     } else if (!IsDirectory(current)) {
       result.error = dos_error::kPathNotFound;
-      for (size_t j = i + 1; j < parts.size(); ++j) current = Join(current, parts[j]);
+      for (size_t j = i + 1; j < parts.size(); ++j) current = JoinPath(current, parts[j]);
       result.hostPath = current;
       return result;
     }
@@ -227,7 +227,7 @@ std::string PathResolver::DosPathOf(const std::string& hostPath) const {
     if (shown.empty()) shown = CutToEightThree(part);
     for (char& c : shown) c = static_cast<char>(std::toupper(static_cast<unsigned char>(c)));
     text += "\\" + shown;
-    dir = Join(dir, part);
+    dir = JoinPath(dir, part);
   }
   return text;
 }

@@ -53,6 +53,13 @@ std::vector<std::string> ListDirectoryNames(const std::string& hostDirectory);
 // Splits a DOS or Linux path at "\" and "/" into its non-empty components.
 std::vector<std::string> SplitPathComponents(std::string_view path);
 
+// dir + "/" + name (no doubled "/").
+std::string JoinPath(const std::string& dir, const std::string& name);
+// The process's current directory ("/" when it cannot be read).
+std::string CurrentDirectory();
+// True for an existing directory (symbolic links followed).
+bool IsDirectory(const std::string& hostPath);
+
 // ASCII case-insensitive equality, as DOS compares names.
 bool EqualIgnoringCase(std::string_view a, std::string_view b);
 

@@ -1,12 +1,13 @@
 #include "host/dos_wildcard.h"
 
+#include "host/ascii.h"
+
 #include <algorithm>
 #include <cstddef>
 
 namespace kesl::host {
 namespace {
 
-char Upper(char c) { return (c >= 'a' && c <= 'z') ? static_cast<char>(c - 'a' + 'A') : c; }
 
 struct Parts {
   std::string_view base;
@@ -25,7 +26,7 @@ bool MatchPart(std::string_view pattern, std::string_view part) {
     if (p == '*') return true;
     if (i >= part.size()) {
       if (p != '?') return false;
-    } else if (p != '?' && Upper(p) != Upper(part[i])) {
+    } else if (p != '?' && UpperAscii(p) != UpperAscii(part[i])) {
       return false;
     }
   }

@@ -1,5 +1,7 @@
 #include "host/host_map.h"
 
+#include "host/ascii.h"
+
 #include <cctype>
 #include <cstdlib>
 #include <filesystem>
@@ -11,13 +13,6 @@ namespace kesl::host {
 namespace fs = std::filesystem;
 
 namespace {
-
-std::string Trim(const std::string& s) {
-  size_t begin = s.find_first_not_of(" \t\r");
-  if (begin == std::string::npos) return "";
-  size_t end = s.find_last_not_of(" \t\r");
-  return s.substr(begin, end - begin + 1);
-}
 
 std::string WithoutComment(const std::string& line) {
   bool quoted = false;
@@ -46,11 +41,6 @@ bool SplitWords(const std::string& value, std::vector<std::string>* words) {
     words->push_back(word);
   }
   return true;
-}
-
-std::string Upper(std::string s) {
-  for (char& c : s) c = static_cast<char>(std::toupper(static_cast<unsigned char>(c)));
-  return s;
 }
 
 std::string NormalDirectory(const fs::path& base, const std::string& directory) {
@@ -86,19 +76,19 @@ bool HostMap::LoadFile(const std::string& path, HostMap* map, std::string* error
   };
   while (std::getline(in, line)) {
     ++number;
-    std::string content = Trim(WithoutComment(line));
+    std::string content = TrimBlanks(WithoutComment(line));
     if (content.empty()) continue;
     size_t colon = content.find(':');
     if (colon == std::string::npos || colon == 0)
       return fail("expected NAME: VALUE, found \"" + content + "\"");
-    std::string name = Upper(Trim(content.substr(0, colon)));
+    std::string name = UpperCaseAscii(TrimBlanks(content.substr(0, colon)));
     std::vector<std::string> words;
     if (!SplitWords(content.substr(colon + 1), &words)) return fail("unclosed double quote");
     if (words.empty()) return fail("no value for " + name + ":");
 
     if (name.size() == 1 && name[0] >= 'A' && name[0] <= 'Z') {
       bool cdrom = false;
-      if (words.size() == 2 && Upper(words[1]) == "CDROM") {
+      if (words.size() == 2 && UpperCaseAscii(words[1]) == "CDROM") {
         cdrom = true;
       } else if (words.size() != 1) {
         return fail("drive " + name + ": takes a directory and optionally the word cdrom");

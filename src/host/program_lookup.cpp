@@ -17,23 +17,15 @@ bool IsExecutableFile(const std::string& path) {
   return stat(path.c_str(), &st) == 0 && S_ISREG(st.st_mode) && access(path.c_str(), X_OK) == 0;
 }
 
-std::string Join(const std::string& dir, const std::string& name) {
-  return dir.empty() || dir.back() == '/' ? dir + name : dir + "/" + name;
-}
 
 std::string FindInDirectory(const std::string& directory, const std::string& base) {
   bool hasExtension = base.find('.') != std::string::npos;
   for (const char* suffix : {"", ".EXE", ".COM", ".BAT"}) {
     if (hasExtension && *suffix) break;
     std::string entry = MatchDirectoryEntry(directory, base + suffix);
-    if (!entry.empty() && IsExecutableFile(Join(directory, entry))) return Join(directory, entry);
+    if (!entry.empty() && IsExecutableFile(JoinPath(directory, entry))) return JoinPath(directory, entry);
   }
   return "";
-}
-
-std::string CurrentDirectory() {
-  char buffer[PATH_MAX];
-  return getcwd(buffer, sizeof buffer) ? buffer : ".";
 }
 
 }  // namespace
@@ -66,7 +58,7 @@ std::string FindOnPath(std::string_view name) {
     size_t colon = dirs.find(':', start);
     std::string dir = dirs.substr(start, colon == std::string::npos ? std::string::npos : colon - start);
     if (dir.empty()) dir = ".";
-    std::string candidate = Join(dir, std::string(name));
+    std::string candidate = JoinPath(dir, std::string(name));
     if (IsExecutableFile(candidate)) return candidate;
     if (colon == std::string::npos) break;
     start = colon + 1;

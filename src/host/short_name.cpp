@@ -1,5 +1,7 @@
 #include "host/short_name.h"
 
+#include "host/ascii.h"
+
 #include <algorithm>
 #include <cstddef>
 #include <numeric>
@@ -14,13 +16,6 @@ constexpr std::size_t kBaseMax = 8;
 constexpr std::size_t kExtMax = 3;
 constexpr std::size_t kAliasBaseMax = 6;
 
-char Upper(char c) { return (c >= 'a' && c <= 'z') ? static_cast<char>(c - 'a' + 'A') : c; }
-
-std::string UpperCopy(std::string_view text) {
-  std::string out(text);
-  for (char& c : out) c = Upper(c);
-  return out;
-}
 
 bool AllNameChars(std::string_view part) {
   return std::all_of(part.begin(), part.end(),
@@ -34,7 +29,7 @@ std::string AliasPart(std::string_view part, std::size_t limit) {
   for (char c : part) {
     if (out.size() == limit) break;
     if (c == ' ' || c == '.') continue;
-    out += IsDosNameChar(static_cast<unsigned char>(c)) ? Upper(c) : '_';
+    out += IsDosNameChar(static_cast<unsigned char>(c)) ? UpperAscii(c) : '_';
   }
   return out;
 }
@@ -102,7 +97,7 @@ std::vector<std::string> AssignShortNames(const std::vector<std::string>& names)
   std::vector<std::size_t> needAlias;
   for (std::size_t i : order) {
     if (FitsEightThree(names[i])) {
-      std::string upper = UpperCopy(names[i]);
+      std::string upper = UpperCaseAscii(names[i]);
       if (taken.insert(upper).second) {
         result[i] = std::move(upper);
         continue;
