@@ -13,6 +13,7 @@
 
 #include <chrono>
 
+#include "support/caller_pty.h"
 #include "support/scratch_dir.h"
 #include "support/tmux_session.h"
 #include "support/vterm_screen.h"
@@ -24,7 +25,6 @@ namespace {
 
 using testing::ScratchDir;
 using testing::TmuxSession;
-using testing::VtermScreen;
 
 std::vector<std::string> DoorSysLines() {
   return {"COM1:", "14400", "8", "3", "N", "Y", "N", "Y", "Y", "JOHN DOE", "SPRINGFIELD, IL", "555-123-4567",
@@ -54,48 +54,18 @@ std::vector<std::string> SplitLines(const std::string& text) {
 class DoorOnPty : public ::testing::Test {
  protected:
   void SetUp() override {
-    master_ = posix_openpt(O_RDWR | O_NOCTTY | O_CLOEXEC);
-    ASSERT_GE(master_, 0);
-    ASSERT_EQ(grantpt(master_), 0);
-    ASSERT_EQ(unlockpt(master_), 0);
-    std::string slave = ptsname(master_);
-    dir_.Write("KESLHOST.CFG", "C: .\nCOM1: " + slave + "  ; the caller's line\n");
+    dir_.Write("KESLHOST.CFG", "C: .\nCOM1: " + caller_.slavePath() + "  ; the caller's line\n");
     dir_.Write("DOORCONF.CFG", "C:\\NODE1\\DOOR.SYS\r\nThe Test Board\r\nSam\r\nSysop\r\n");
     dir_.Write("NODE1/DOOR.SYS", Join(DoorSysLines(), "\r\n"));
   }
-  void TearDown() override {
-    if (master_ >= 0) close(master_);
-  }
-
-  // Feeds what the door sends to the terminal emulator for up to timeoutMs,
-  // or until `until` appears (then returns at once).
-  bool Pump(int timeoutMs, const std::string& until = "") {
-    auto end = std::chrono::steady_clock::now() + std::chrono::milliseconds(timeoutMs);
-    while (std::chrono::steady_clock::now() < end) {
-      pollfd pfd{master_, POLLIN, 0};
-      if (poll(&pfd, 1, 50) > 0 && (pfd.revents & POLLIN)) {
-        char buffer[4096];
-        ssize_t n = read(master_, buffer, sizeof buffer);
-        if (n > 0) {
-          sent_.append(buffer, static_cast<size_t>(n));
-          caller_.Feed(std::string_view(buffer, static_cast<size_t>(n)));
-        }
-      }
-      if (!until.empty() && caller_.Find(until).first != 0) return true;
-    }
-    return until.empty();
-  }
-
-  // The caller presses a key at the door's one prompt.
+  // The caller answers the door's key prompt.
   void AnswerThePrompt() {
-    ASSERT_TRUE(Pump(10000, "Press any key")) << caller_.Text();
-    ASSERT_EQ(write(master_, "x", 1), 1);
+    ASSERT_TRUE(caller_.Pump(10000, "Press any key")) << caller_.screen().Text();
+    ASSERT_TRUE(caller_.Type("x"));
   }
 
   ScratchDir dir_;
-  int master_ = -1;
-  VtermScreen caller_;
-  std::string sent_;
+  testing::CallerPty caller_;
 };
 
 TEST_F(DoorOnPty, GoodbyeInColoursAndTheDropFileWrittenBack) {
@@ -116,23 +86,23 @@ TEST_F(DoorOnPty, GoodbyeInColoursAndTheDropFileWrittenBack) {
   posix_spawn_file_actions_destroy(&actions);
 
   AnswerThePrompt();  // the caller leaves
-  EXPECT_TRUE(Pump(10000, "Please wait")) << caller_.Text();
+  EXPECT_TRUE(caller_.Pump(10000, "Please wait")) << caller_.screen().Text();
   int status = 0;
-  for (int i = 0; i < 100 && waitpid(pid, &status, WNOHANG) == 0; ++i) Pump(50);
+  for (int i = 0; i < 100 && waitpid(pid, &status, WNOHANG) == 0; ++i) caller_.Pump(50);
   ASSERT_TRUE(WIFEXITED(status));
   EXPECT_EQ(WEXITSTATUS(status), 0);
   EXPECT_EQ(ScratchDir::Read(dir_.path() / "stderr.txt"), "");
 
-  auto [row, col] = caller_.Find("Closing Door . . . Click!");
-  ASSERT_NE(row, 0) << caller_.Text();
-  EXPECT_EQ(caller_.Foreground(row, col), 10);       // "Closing Door" light green
-  EXPECT_EQ(caller_.Foreground(row, col + 13), 13);  // the dots light magenta
-  EXPECT_EQ(caller_.Foreground(row, col + 19), 12);  // "Click!" light red
-  auto [row2, col2] = caller_.Find("Returning you to The Test Board . . . Please wait . . .");
-  ASSERT_EQ(row2, row + 1) << caller_.Text();
-  EXPECT_EQ(caller_.Foreground(row2, col2), 14);
-  EXPECT_EQ(caller_.Foreground(row2, col2 + 32), 13);
-  EXPECT_EQ(caller_.Foreground(row2, col2 + 38), 15);
+  auto [row, col] = caller_.screen().Find("Closing Door . . . Click!");
+  ASSERT_NE(row, 0) << caller_.screen().Text();
+  EXPECT_EQ(caller_.screen().Foreground(row, col), 10);       // "Closing Door" light green
+  EXPECT_EQ(caller_.screen().Foreground(row, col + 13), 13);  // the dots light magenta
+  EXPECT_EQ(caller_.screen().Foreground(row, col + 19), 12);  // "Click!" light red
+  auto [row2, col2] = caller_.screen().Find("Returning you to The Test Board . . . Please wait . . .");
+  ASSERT_EQ(row2, row + 1) << caller_.screen().Text();
+  EXPECT_EQ(caller_.screen().Foreground(row2, col2), 14);
+  EXPECT_EQ(caller_.screen().Foreground(row2, col2 + 32), 13);
+  EXPECT_EQ(caller_.screen().Foreground(row2, col2 + 38), 15);
 
   std::vector<std::string> written = SplitLines(ScratchDir::Read(dir_.path() / "NODE1/DOOR.SYS"));
   ASSERT_EQ(written.size(), 31u);
@@ -151,9 +121,8 @@ TEST_F(DoorOnPty, CallerHangingUpMidGoodbyeEndsCleanly) {
   unsetenv("KESL_HOST");
   TmuxSession console({door, "DOORCONF.CFG"}, dir_.str());
   AnswerThePrompt();
-  ASSERT_TRUE(Pump(10000, "Closing Door")) << caller_.Text();
-  close(master_);  // the caller hangs up
-  master_ = -1;
+  ASSERT_TRUE(caller_.Pump(10000, "Closing Door")) << caller_.screen().Text();
+  caller_.HangUp();
   EXPECT_TRUE(console.WaitFor("Carrier Dropped...", 20000)) << console.Capture();
   EXPECT_TRUE(console.WaitFor("Please wait", 20000)) << console.Capture();  // the goodbye, locally only
   // The door has ended; its last screen stays on the sysop's terminal (the

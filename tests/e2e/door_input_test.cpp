@@ -14,6 +14,7 @@
 #include <sstream>
 #include <thread>
 
+#include "support/caller_pty.h"
 #include "support/scratch_dir.h"
 #include "support/tmux_session.h"
 #include "support/vterm_screen.h"
@@ -53,11 +54,7 @@ class DoorAtPrompt : public ::testing::Test {
  protected:
   // The board's node directory; the caller line on a pty whose master the test holds.
   void Prepare(int minutes) {
-    master_ = posix_openpt(O_RDWR | O_NOCTTY | O_CLOEXEC);
-    ASSERT_GE(master_, 0);
-    ASSERT_EQ(grantpt(master_), 0);
-    ASSERT_EQ(unlockpt(master_), 0);
-    dir_.Write("KESLHOST.CFG", std::string("C: .\nCOM1: ") + ptsname(master_) + "\n");
+    dir_.Write("KESLHOST.CFG", "C: .\nCOM1: " + pty_.slavePath() + "\n");
     dir_.Write("DOORCONF.CFG", "C:\\NODE1\\DOOR.SYS\r\nThe Test Board\r\nSam\r\nSysop\r\n");
     dir_.Write("NODE1/DOOR.SYS", DoorSys(minutes));
   }
@@ -82,31 +79,11 @@ class DoorAtPrompt : public ::testing::Test {
   }
   void TearDown() override {
     console_.reset();
-    if (master_ >= 0) close(master_);
   }
 
-  // Feeds what the door sends to the caller's terminal until `until` is on it
-  // (true), or for timeoutMs.
-  bool Pump(int timeoutMs, const std::string& until = "") {
-    return PumpUntil(timeoutMs, [&] { return !until.empty() && caller_.Find(until).first != 0; }) || until.empty();
-  }
-  bool PumpUntil(int timeoutMs, const std::function<bool()>& done) {
-    auto end = Steady::now() + std::chrono::milliseconds(timeoutMs);
-    while (Steady::now() < end) {
-      pollfd pfd{master_, POLLIN, 0};
-      if (poll(&pfd, 1, 20) > 0 && (pfd.revents & POLLIN)) {
-        char buffer[4096];
-        ssize_t n = read(master_, buffer, sizeof buffer);
-        if (n > 0) {
-          sent_.append(buffer, static_cast<size_t>(n));
-          caller_.Feed(std::string_view(buffer, static_cast<size_t>(n)));
-        }
-      }
-      if (done()) return true;
-    }
-    return false;
-  }
-  void CallerTypes(const std::string& bytes) { ASSERT_EQ(write(master_, bytes.data(), bytes.size()), static_cast<ssize_t>(bytes.size())); }
+  bool Pump(int timeoutMs, const std::string& until = "") { return pty_.Pump(timeoutMs, until); }
+  bool PumpUntil(int timeoutMs, const std::function<bool()>& done) { return pty_.PumpUntil(timeoutMs, done); }
+  void CallerTypes(const std::string& bytes) { ASSERT_TRUE(pty_.Type(bytes)); }
 
   // Row n (1-based) of the console pane; with escapes, its colours too.
   std::string PaneRow(int n, bool withEscapes = false) const {
@@ -133,9 +110,9 @@ class DoorAtPrompt : public ::testing::Test {
   }
 
   ScratchDir dir_;
-  int master_ = -1;
-  VtermScreen caller_;
-  std::string sent_;
+  testing::CallerPty pty_;
+  const VtermScreen& caller_ = pty_.screen();
+  const std::string& sent_ = pty_.received();
   std::unique_ptr<TmuxSession> console_;
 };
 

@@ -21,6 +21,7 @@
 #include <string>
 #include <vector>
 
+#include "support/caller_pty.h"
 #include "support/scratch_dir.h"
 
 extern char** environ;
@@ -30,25 +31,7 @@ namespace {
 
 using namespace std::chrono_literals;
 
-// Sets an environment variable for the lifetime of the object.
-class ScopedEnv {
- public:
-  ScopedEnv(const char* name, const char* value) : name_(name) {
-    if (const char* old = std::getenv(name)) saved_ = old;
-    setenv(name, value, 1);
-  }
-  ~ScopedEnv() {
-    if (saved_) {
-      setenv(name_, saved_->c_str(), 1);
-    } else {
-      unsetenv(name_);
-    }
-  }
-
- private:
-  const char* name_;
-  std::optional<std::string> saved_;
-};
+using testing::ScopedEnv;
 
 // A pty whose master side feeds a libvterm screen of 30 x 80.
 class EmulatedTerminal {

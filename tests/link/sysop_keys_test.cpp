@@ -12,6 +12,7 @@
 #include "host/local_keyboard.h"
 #include "link/input.h"
 #include "link/input_fixture.h"
+#include "support/caller_pty.h"
 #include "support/scratch_dir.h"
 
 namespace kesl::link {
@@ -120,25 +121,7 @@ TEST(HandleSysopKey, KeysAtAPromptChangeTheStatusAreaAtOnce) {
   EXPECT_EQ(door.screen().At(25, 73).ch, 'N');
 }
 
-// Sets an environment variable for the lifetime of the object.
-class ScopedEnv {
- public:
-  ScopedEnv(const char* name, const std::string& value) : name_(name) {
-    if (const char* old = std::getenv(name)) saved_ = old;
-    setenv(name, value.c_str(), 1);
-  }
-  ~ScopedEnv() {
-    if (saved_) {
-      setenv(name_, saved_->c_str(), 1);
-    } else {
-      unsetenv(name_);
-    }
-  }
-
- private:
-  const char* name_;
-  std::optional<std::string> saved_;
-};
+using testing::ScopedEnv;
 
 // A sysop's shell that notes what it found and ends.
 std::string WriteShell(const testing::ScratchDir& dir) {
