@@ -129,6 +129,14 @@ int DosFileSystem::MakeDir(std::string_view path) {
   return 0;
 }
 
+int DosFileSystem::ChangeDir(std::string_view path) {
+  ResolvedPath resolved = Resolve(path);
+  if (int error = PathError(resolved)) return error;
+  if (!resolved.exists || !IsDirectory(resolved.hostPath)) return dos_error::kPathNotFound;
+  if (chdir(resolved.hostPath.c_str()) != 0) return Errno();
+  return 0;
+}
+
 bool DosFileSystem::DirExists(std::string_view path) {
   ResolvedPath resolved = Resolve(path);
   if (PathError(resolved) || !resolved.exists) return false;

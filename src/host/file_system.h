@@ -39,6 +39,8 @@ class FileSystem {
 
   virtual int MakeDir(std::string_view path) = 0;  // 5 when it exists
   virtual bool DirExists(std::string_view path) = 0;
+  // Makes the directory the current one (CHDIR); 3 when it is not there.
+  virtual int ChangeDir(std::string_view path) = 0;
   virtual int Delete(std::string_view path) = 0;   // 2 when missing, 5 for a directory
   // Renames within the file system; refuses an existing target with 5, as DOS does.
   virtual int Rename(std::string_view from, std::string_view to) = 0;
@@ -60,6 +62,7 @@ class DosFileSystem final : public FileSystem {
   int Copy(std::string_view source, std::string_view target) override;
   int MakeDir(std::string_view path) override;
   bool DirExists(std::string_view path) override;
+  int ChangeDir(std::string_view path) override;
   int Delete(std::string_view path) override;
   int Rename(std::string_view from, std::string_view to) override;
   int Replace(std::string_view from, std::string_view to) override;

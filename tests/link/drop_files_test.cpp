@@ -148,6 +148,7 @@ class FailingFileSystem final : public host::FileSystem {
   int Copy(std::string_view from, std::string_view to) override { return real_.Copy(from, to); }
   int MakeDir(std::string_view path) override { return real_.MakeDir(path); }
   bool DirExists(std::string_view path) override { return real_.DirExists(path); }
+  int ChangeDir(std::string_view path) override { return real_.ChangeDir(path); }
   int Delete(std::string_view path) override { return real_.Delete(path); }
   int Rename(std::string_view from, std::string_view to) override { return real_.Rename(from, to); }
   int Replace(std::string_view from, std::string_view to) override {

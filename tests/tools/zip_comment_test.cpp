@@ -61,6 +61,7 @@ class ReplaceFails final : public host::FileSystem {
   int Copy(std::string_view a, std::string_view b) override { return real_.Copy(a, b); }
   int MakeDir(std::string_view p) override { return real_.MakeDir(p); }
   bool DirExists(std::string_view p) override { return real_.DirExists(p); }
+  int ChangeDir(std::string_view p) override { return real_.ChangeDir(p); }
   int Delete(std::string_view p) override { return real_.Delete(p); }
   int Rename(std::string_view a, std::string_view b) override { return real_.Rename(a, b); }
   int Replace(std::string_view, std::string_view) override { return host::dos_error::kNotSameDevice; }

@@ -1,0 +1,104 @@
+#include "door/cd_check.h"
+
+#include <string>
+#include <vector>
+
+#include "door/cd_catalogue.h"
+#include "door/door_files.h"
+#include "exchange/cd_number.h"
+#include "host/dos_error.h"
+#include "link/display_file.h"
+#include "link/output.h"
+
+namespace kesl::door {
+
+namespace {
+
+constexpr char kNewCatalogue[] = "CDLIST.NEW";
+
+struct Drive {
+  std::string root;
+  int32_t cdNumber = 0;
+};
+
+// Deletes, on every way out, the listing files and the new catalogue this check made.
+class CheckFiles {
+ public:
+  explicit CheckFiles(host::FileSystem& files) : files_(files) {}
+  ~CheckFiles() {
+    for (const std::string& path : made_) files_.Delete(path);
+  }
+  CheckFiles(const CheckFiles&) = delete;
+  CheckFiles& operator=(const CheckFiles&) = delete;
+  void Made(std::string path) { made_.push_back(std::move(path)); }
+  void Kept(const std::string& path) { std::erase(made_, path); }
+
+ private:
+  host::FileSystem& files_;
+  std::vector<std::string> made_;
+};
+
+// Lists each drive into its listing file; false when another node holds one.
+bool ListDrives(Door& door, CheckFiles& made, std::vector<Drive>* drives) {
+  const DoorSettings& settings = door.settings;
+  char first = settings.firstDrive.empty() ? 'D' : settings.firstDrive[0];
+  for (int k = 0; k < settings.driveCount; ++k) {
+    std::string letter(1, static_cast<char>(first + k));
+    std::string listingFile = settings.workDir + "\\" + letter + ".DAT";
+    Drive drive{letter + ":\\"};
+    host::File claim;
+    int error = door.kit.files.OpenNew(listingFile, &claim);
+    if (error == host::dos_error::kFileExists) return false;  // another node is checking
+    if (error == 0) {
+      made.Made(listingFile);
+      claim.Close();
+      exchange::ListDriveRoot(door.kit.commands, drive.root, listingFile);
+      drive.cdNumber = exchange::CdNumberOfListingFile(door.kit.files, listingFile);
+    }  // a listing file that cannot be made gives the drive CD number 0
+    drives->push_back(drive);
+  }
+  return true;
+}
+
+std::string CatalogueLine(const CdEntry& cd) {
+  return cd.driveRoot + "," + cd.status + "," + cd.name + "," + cd.indexFile + "," + cd.spare1 + "," + cd.spare2;
+}
+
+}  // namespace
+
+void CheckCds(Door& door) {
+  link::ClearScreen(door.kit);
+  link::DisplayFile(door.kit, "CDCHECK.ANS", 0, 0, 0);
+
+  CheckFiles made(door.kit.files);
+  std::vector<Drive> drives;
+  if (!ListDrives(door, made, &drives)) return;
+
+  host::File out;
+  OpenOrFail(door, kNewCatalogue, "O", &out);
+  made.Made(kNewCatalogue);
+  DoorCall& call = door.call;
+  for (int v = 1; v <= door.settings.cdCount; ++v) {
+    ReadCdEntry(door, v);
+    call.cdHeader = ReadIndexHeader(door, call.currentCd.indexFile);
+    SplitCdHeader(door, call.cdHeader);
+    if (call.cdType != "HD") {
+      call.currentCd.status = "RL";
+      call.currentCd.driveRoot = "#:\\";
+      for (const Drive& drive : drives) {
+        if (drive.cdNumber != call.cdNumber) continue;
+        call.currentCd.status = "DL";
+        call.currentCd.driveRoot = drive.root;  // the last matching drive wins
+      }
+    }
+    WriteOrFail(kNewCatalogue, out.WriteLine(CatalogueLine(call.currentCd)));
+  }
+  WriteOrFail(kNewCatalogue, out.Sync());
+  WriteOrFail(kNewCatalogue, out.Close());
+  if (door.kit.files.Exists(kCatalogueFile)) {
+    WriteOrFail(kCatalogueFile, door.kit.files.Replace(kNewCatalogue, kCatalogueFile));
+    made.Kept(kNewCatalogue);  // it is CDLIST.CFG now
+  }
+}
+
+}  // namespace kesl::door

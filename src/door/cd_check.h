@@ -1,0 +1,20 @@
+// The CD check at every start of the door: each CD drive's root is listed
+// with DIR and reduced to its CD number; catalogued discs whose index header
+// carries a drive's number become on-line ("DL", that drive's root), the
+// others off-line ("RL", "#:\"); entries of type "HD" stay as they are.
+// CDLIST.CFG is rewritten with the result in one atomic step.
+//
+// The drive listing files (work directory + L + ".DAT") tell other nodes
+// that a check is under way: each is made only when it does not exist yet,
+// in one step, so two nodes can never both run the check; a node that finds
+// one taken leaves the catalogue as it is. The listing files this check
+// made are deleted however it ends.
+#pragma once
+
+#include "door/door_records.h"
+
+namespace kesl::door {
+
+void CheckCds(Door& door);
+
+}  // namespace kesl::door

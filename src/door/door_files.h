@@ -1,0 +1,24 @@
+// The door's file steps that a failure ends the call from: a file that is
+// missing or cannot be written raises the run-time error (53 file not
+// found, 61 disk full, ...) that the fatal-error exit reports.
+#pragma once
+
+#include <string>
+#include <string_view>
+
+#include "door/door_records.h"
+#include "host/file.h"
+
+namespace kesl::door {
+
+// Opens path in mode "I", "O", "A", "R" or "B" through the kit's OpenFile;
+// throws host::RunTimeError when nothing was opened.
+void OpenOrFail(Door& door, std::string_view path, std::string_view mode, host::File* file, int recLen = 0);
+
+// Throws the run-time error for a DOS error number of a write (nothing for 0).
+void WriteOrFail(std::string_view path, int dosError);
+
+// A run-time error for path from a DOS error number.
+[[noreturn]] void FailWith(std::string_view path, int dosError);
+
+}  // namespace kesl::door

@@ -1,0 +1,27 @@
+// The door's two logs per node in the work directory: the activity log
+// (log-ins, log-offs, choices, files sent) and the error log (every failure
+// reported to the caller). The writer builds the whole line, mark, date and
+// time included; the line is appended (the file made when missing).
+#pragma once
+
+#include <string>
+#include <string_view>
+
+#include "door/door_records.h"
+
+namespace kesl::door {
+
+// The name of a node's log: configured minus its 4-character extension,
+// "0", the node number, cut to 8, ".LOG" (DOORS.LOG, node 1: DOORS01.LOG).
+// A configured name shorter than 4 characters has no extension to drop and
+// is taken whole.
+std::string LogName(std::string_view configuredName, int nodeNumber);
+
+// "MM-DD-YYYY HH:MM:SS" of the clock, as every log line carries it.
+std::string LogStamp(Door& door);
+
+// Append a line to the node's log; a failing write is a run-time error.
+void WriteActivityLog(Door& door, std::string_view line);
+void WriteErrorLog(Door& door, std::string_view line);
+
+}  // namespace kesl::door

@@ -1,0 +1,24 @@
+#include "link/file_helpers.h"
+
+#include "link/output.h"
+
+namespace kesl::link {
+
+int FileExists(DoorKit& kit, std::string_view path) { return kit.files.Exists(path) ? -1 : 0; }
+
+bool OpenFile(DoorKit& kit, std::string_view path, std::string_view mode, int /*shared*/, int recLen,
+              host::File* file) {
+  std::optional<host::FileMode> fileMode = host::FileModeFromLetter(mode);
+  if (!fileMode) return false;
+  if (*fileMode == host::FileMode::kInput && FileExists(kit, path) == 0) {
+    PrintLine(kit, "File not found - Please report to sysop!", 1, 1, 12);
+    return false;
+  }
+  return kit.files.Open(path, *fileMode, file, recLen > 0 ? recLen : host::File::kDefaultRecordLength) == 0;
+}
+
+int CopyFile(DoorKit& kit, std::string_view source, std::string_view target) {
+  return kit.files.Copy(source, target) == 0 ? 0 : 1;
+}
+
+}  // namespace kesl::link
