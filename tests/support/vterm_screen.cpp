@@ -26,7 +26,16 @@ VtermScreen::VtermScreen(int rows, int cols) : vt_(vterm_new(rows, cols)), rows_
 VtermScreen::~VtermScreen() { vterm_free(vt_); }
 
 void VtermScreen::Feed(std::string_view bytes) {
-  vterm_input_write(vt_, bytes.data(), bytes.size());
+  // A form feed clears the screen and homes the cursor, as on a BBS terminal.
+  while (!bytes.empty()) {
+    size_t ff = bytes.find('\f');
+    std::string_view part = bytes.substr(0, ff);
+    vterm_input_write(vt_, part.data(), part.size());
+    if (ff == std::string_view::npos) break;
+    static constexpr char kClear[] = "\x1b[H\x1b[2J";
+    vterm_input_write(vt_, kClear, sizeof kClear - 1);
+    bytes.remove_prefix(ff + 1);
+  }
   vterm_screen_flush_damage(screen_);
 }
 

@@ -1,0 +1,93 @@
+// The CD check against real disc trees listed by the interpreter's DIR.
+#include "door/cd_check.h"
+
+#include <gtest/gtest.h>
+
+#include <filesystem>
+
+#include "door/door_fixture.h"
+#include "exchange/cd_number.h"
+#include "host/run_time_error.h"
+
+namespace kesl {
+namespace {
+
+class CdCheckTest : public ::testing::Test {
+ protected:
+  CdCheckTest() {
+    // Three drives D, E, F; E and F hold copies of the same disc.
+    f_.dir().Write("discs/one/README.TXT", "disc one\r\n");
+    f_.dir().Write("discs/two/GAMES/A.ZIP", "zip");
+    f_.dir().Write("discs/two2/GAMES/A.ZIP", "zip");
+    for (const auto& [letter, tree] : {std::pair{'D', "one"}, {'E', "two"}, {'F', "two2"}})
+      f_.kitFixture().map().SetDrive(letter, (f_.dir().path() / "discs" / tree).string(), true);
+    std::filesystem::last_write_time(f_.dir().path() / "discs/two2/GAMES",
+                                     std::filesystem::last_write_time(f_.dir().path() / "discs/two/GAMES"));
+    settings().driveCount = 3;
+    settings().firstDrive = "D:\\";
+    settings().cdCount = 4;
+    f_.WriteLines("CDLIST.CFG", {"X:\\,XX,old one,ONE.IDX,s1,s2", "X:\\,XX,old two,TWO.IDX,,",
+                                 "C:\\FILES\\,DL,old hd,HD.IDX,,", "E:\\,DL,old gone,GONE.IDX,,"});
+    Index("ONE.IDX", "Disc One*CD*" + std::to_string(NumberOf('D')) + "*LISTS");
+    Index("TWO.IDX", "Disc Two *CD*" + std::to_string(NumberOf('E')) + "*LISTS");
+    Index("HD.IDX", "Hard disk*HD*0*LISTS");
+    Index("GONE.IDX", "Not here*CD*12345*LISTS");
+  }
+  door::DoorSettings& settings() { return f_.door().settings; }
+  void Index(const std::string& name, const std::string& header) { f_.WriteLines(name, {header, "A.LST,GAMES,Games"}); }
+  int32_t NumberOf(char drive) {
+    std::string listing = (f_.dir().path() / "listing.tmp").string();
+    exchange::ListDriveRoot(f_.kit().commands, std::string(1, drive) + ":\\", listing);
+    int32_t number = exchange::CdNumberOfListingFile(f_.kit().files, listing);
+    std::filesystem::remove(listing);
+    return number;
+  }
+  bool Exists(const std::string& name) { return std::filesystem::exists(f_.dir().path() / name); }
+
+  testing::DoorFixture f_;
+};
+
+TEST_F(CdCheckTest, DiscsInTheDrivesGoOnLineTheOthersOffLineAndHdStaysAsWritten) {
+  ASSERT_NE(NumberOf('D'), NumberOf('E'));
+  ASSERT_EQ(NumberOf('E'), NumberOf('F'));
+  door::CheckCds(f_.door());
+  EXPECT_EQ(f_.Read("CDLIST.CFG"),
+            "D:\\,DL,Disc One,ONE.IDX,s1,s2\r\n"
+            "F:\\,DL,Disc Two ,TWO.IDX,,\r\n"  // the later of two matching drives
+            "C:\\FILES\\,DL,Hard disk,HD.IDX,,\r\n"
+            "#:\\,RL,Not here,GONE.IDX,,\r\n");
+  for (const char* leftover : {"D.DAT", "E.DAT", "F.DAT", "CDLIST.NEW"}) EXPECT_FALSE(Exists(leftover)) << leftover;
+}
+
+TEST_F(CdCheckTest, ListingFileOfAnotherNodeLeavesTheCatalogueAndItsFileAlone) {
+  std::string before = f_.Read("CDLIST.CFG");
+  f_.dir().Write("E.DAT", "another node is listing E:");
+  door::CheckCds(f_.door());
+  EXPECT_EQ(f_.Read("CDLIST.CFG"), before);
+  EXPECT_FALSE(Exists("D.DAT"));  // its own listing is not left to block later checks
+  EXPECT_EQ(f_.Read("E.DAT"), "another node is listing E:");
+  EXPECT_FALSE(Exists("CDLIST.NEW"));
+}
+
+TEST_F(CdCheckTest, MissingIndexFailsWithoutLeavingListingsOrAHalfCatalogue) {
+  std::string before = f_.Read("CDLIST.CFG");
+  std::filesystem::remove(f_.dir().path() / "HD.IDX");
+  try {
+    door::CheckCds(f_.door());
+    FAIL() << "a missing index file was passed over";
+  } catch (const host::RunTimeError& failure) {
+    EXPECT_EQ(failure.number, 53);
+  }
+  EXPECT_EQ(f_.Read("CDLIST.CFG"), before);
+  for (const char* leftover : {"D.DAT", "E.DAT", "F.DAT", "CDLIST.NEW"}) EXPECT_FALSE(Exists(leftover)) << leftover;
+}
+
+TEST_F(CdCheckTest, UnmappedDriveHasNumberZero) {
+  settings().driveCount = 4;  // G: is not in the host map
+  Index("GONE.IDX", "Zero disc*CD*0*LISTS");
+  door::CheckCds(f_.door());
+  EXPECT_NE(f_.Read("CDLIST.CFG").find("G:\\,DL,Zero disc,GONE.IDX"), std::string::npos) << f_.Read("CDLIST.CFG");
+}
+
+}  // namespace
+}  // namespace kesl

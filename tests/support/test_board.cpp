@@ -1,0 +1,139 @@
+#include "support/test_board.h"
+
+#include <cstdio>
+#include <filesystem>
+
+#include "support/run_program.h"
+
+namespace kesl::testing {
+
+namespace {
+
+std::string Padded(std::string s, size_t width) {
+  s.resize(width, ' ');
+  return s;
+}
+
+// A list line in the first layout: name, size at 15, date at 24, description at 34.
+std::string ListLine(const std::string& name, int size, const std::string& description) {
+  char sizeText[16];
+  std::snprintf(sizeText, sizeof sizeText, "%7d", size);
+  return Padded(name, 14) + sizeText + "  " + "03-01-26" + "  " + description;
+}
+
+void WriteScreens(const ScratchDir& dir) {
+  auto screen = [&](const std::string& name, std::vector<std::string> lines) {
+    lines[0] = "@CLS@" + lines[0];
+    dir.Write(name, CrLfLines(lines));
+  };
+  std::vector<std::string> menu = {std::string(kMainMenuTitle), " S) Select CD    C) Choose directory",
+                                   " P) Page sysop   L) Last callers", " G) Global download   T) Text search",
+                                   " H) Help    U) Your statistics", " F) Off-line requests   R) Return to the board"};
+  menu.resize(13);
+  menu.push_back(" Your choice:");
+  screen("KESLMAIN.ANS", menu);
+  std::vector<std::string> cdList(18);
+  cdList[0] = kCdListTitle;
+  cdList.push_back("                       " + std::string(kCdListPrompt));
+  screen("CDLIST.ANS", cdList);
+  std::vector<std::string> dirs(18);
+  dirs[0] = kDirectoriesTitle;
+  dirs.push_back("                                        Directory number:");
+  screen("CDDIRS.ANS", dirs);
+  std::vector<std::string> files(18);
+  files[0] = kFilesTitle;
+  files.push_back("                                        (M)enu / Enter:");
+  screen("FILEDESC.ANS", files);
+  screen("FILEREQ.ANS", {"REQUEST FILES"});
+  screen("CDCHECK.ANS", {"CHECKING THE DISCS"});
+  screen("LAST10C.ANS", {"LAST CALLERS"});
+  std::vector<std::string> stats(12);
+  stats[0] = "YOUR STATISTICS";
+  screen("KESLST.ANS", stats);
+  screen("TFILES.ANS", {"TAGGED FILES"});
+  for (const char* help : {"SELECT", "CHOOSE", "OFFLIN", "GLOBDL", "TXTSRC", "HELPON", "PAGSYS", "LSTCLL", "USRSTA"})
+    dir.Write(std::string(help) + ".HLP", std::string("Help on ") + help + "\r\n");
+  // RETBBS.HLP is left out: a missing help file.
+}
+
+}  // namespace
+
+std::string CrLfLines(const std::vector<std::string>& lines) {
+  std::string text;
+  for (const std::string& line : lines) text += line + "\r\n";
+  return text;
+}
+
+std::vector<std::string> SplitCrLf(const std::string& text) {
+  std::vector<std::string> lines;
+  size_t start = 0;
+  while (start < text.size()) {
+    size_t end = text.find("\r\n", start);
+    if (end == std::string::npos) end = text.size();
+    lines.push_back(text.substr(start, end - start));
+    start = end + 2;
+  }
+  return lines;
+}
+
+std::string ArchiveName(int n) {
+  std::string digits = std::to_string(n);
+  return "GAME" + std::string(digits.size() < 4 ? 4 - digits.size() : 0, '0') + digits + ".ZIP";
+}
+
+std::vector<std::string> DoorSysLines(const BoardOptions& o) {
+  return {"COM1:", "14400", "8", std::to_string(o.node), "N", "Y", "N", "Y", "Y", o.callerName,
+          "SPRINGFIELD, IL", "555-123-4567", "555-765-4321", "SECRET", std::to_string(o.securityLevel), "42",
+          "03-01-2026", "3600", std::to_string(o.minutes), "GR", "24", "N", "ABC", "7", "12-31-2027", "1234", "Z",
+          "5", "9", "512", "2048"};
+}
+
+void WriteTestBoard(const ScratchDir& dir, const BoardOptions& o) {
+  dir.Write("KESLHOST.CFG", "C: .\nD: discs/GAMES cdrom\nCOM1: " + o.comPort + "\n");
+  dir.Write("DOORCONF.CFG", CrLfLines({"C:\\NODE1\\DOOR.SYS", "The Test Board", "Sam", "Sysop"}));
+  dir.Write("NODE1/DOOR.SYS", CrLfLines(DoorSysLines(o)));
+  dir.Write("KESL.CFG", CrLfLines({"1", "D:\\", std::to_string(o.discs), "C:\\", "0", "unused", "C:\\COMMENT.TXT",
+                                   "500", "20", "unused", "DOORS.LOG", "ERRORS.LOG", "10"}));
+  dir.Write("COMMENT.TXT", "The Test Board\r\n");
+  WriteScreens(dir);
+
+  // The disc in drive D: and its list directory on C:.
+  dir.Write("discs/GAMES/README.TXT", "The games disc\r\n");
+  std::vector<std::string> list = {"Files of the arcade directory", "", "", std::string(12, '-') + "  -------",
+                                   "", ""};
+  for (int n = 1; n <= o.entries; ++n) {
+    std::string name = ArchiveName(n);
+    std::string body = "archive " + std::to_string(n);
+    dir.Write("discs/GAMES/ARCADE/" + name, body);
+    list.push_back(ListLine(name, static_cast<int>(body.size()), "Arcade game number " + std::to_string(n)));
+  }
+  dir.Write("LISTS/ARCADE.LST", CrLfLines(list));
+  std::vector<std::string> index = {"Games Disc*CD*" + std::string("NUMBER") + "*C:\\LISTS"};
+  for (int d = 1; d <= o.directories; ++d) {
+    std::string n = std::to_string(d);
+    index.push_back(d == 1 ? "ARCADE.LST,ARCADE,Arcade games" : "DIR" + n + ".LST,DIR" + n + ",Directory " + n);
+  }
+  for (int d = 2; d <= o.directories; ++d) {
+    std::string n = std::to_string(d);
+    dir.Write("LISTS/DIR" + n + ".LST", CrLfLines({ListLine("ONE" + n + ".ZIP", 3, "One archive of " + n)}));
+  }
+
+  // The header carries the disc's CD number, as the sysop writes it from kesl_cd.
+  std::filesystem::path saved = std::filesystem::current_path();
+  std::filesystem::current_path(dir.path());
+  std::string number = RunProgram("kesl_cd", {"D:"}, {"KESL_HOST="}).out;
+  std::filesystem::current_path(saved);
+  while (!number.empty() && (number.back() == '\n' || number.back() == '\r')) number.pop_back();
+  index[0].replace(index[0].find("NUMBER"), 6, number);
+  dir.Write("GAMES.IDX", CrLfLines(index));
+
+  std::vector<std::string> catalogue = {"Q:\\,RL,Games Disc,GAMES.IDX,,"};
+  for (int k = 2; k <= o.discs; ++k) {
+    std::string n = std::to_string(k);
+    catalogue.push_back("D:\\,DL,Disc " + n + ",DISC" + n + ".IDX,,");
+    dir.Write("DISC" + n + ".IDX", CrLfLines({"Disc " + n + "*CD*" + n + "*C:\\LISTS", "DIR2.LST,DIR2,Directory"}));
+  }
+  dir.Write("CDLIST.CFG", CrLfLines(catalogue));
+}
+
+}  // namespace kesl::testing
