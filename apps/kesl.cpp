@@ -12,11 +12,9 @@
 #include "host/host.h"
 #include "host/local_console.h"
 #include "host/run_time_error.h"
-#include "link/door_exit.h"
+#include "door/door_records.h"
+#include "door/run_door.h"
 #include "link/door_kit.h"
-#include "link/input.h"
-#include "link/kit_parts.h"
-#include "link/startup.h"
 
 int main(int argc, char** argv) {
   using namespace kesl;
@@ -48,15 +46,8 @@ int main(int argc, char** argv) {
 
   int exitCode = 0;
   try {
-    link::DoorStartup(kit, tail, attachTerminal);
-    link::ConnectKitParts(kit);
-    // --- Placeholder for the door's dialogue, until the call driver and main
-    // menu exist: the program's name for the status area, one key prompt.
-    kit.state.programName = "KESL-Rom Door";
-    kit.state.programVersion = "v1.2b";
-    link::InputLine(kit, "Press any key to return to the board: ", 0, -1, 14);
-    // --- End of the placeholder.
-    link::CloseDoor(kit);
+    door::Door door(kit);
+    door::RunDoor(door, tail, attachTerminal);
   } catch (const link::DoorEnded& ended) {
     exitCode = ended.exitCode;
   } catch (const host::RunTimeError& failure) {

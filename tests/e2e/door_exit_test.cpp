@@ -1,7 +1,6 @@
 // A whole door run over a pty, as a board starts it: the link configuration,
 // a DOOR.SYS whose COM port the host map puts on a pty, the caller's side
-// read by a real terminal emulator. Until the main menu exists the door asks
-// for one key after start-up and then goes to its exit.
+// read by a real terminal emulator; the caller picks a disc and leaves.
 #include <fcntl.h>
 #include <gtest/gtest.h>
 #include <poll.h>
@@ -15,6 +14,7 @@
 
 #include "support/caller_pty.h"
 #include "support/scratch_dir.h"
+#include "support/test_board.h"
 #include "support/tmux_session.h"
 #include "support/vterm_screen.h"
 
@@ -26,42 +26,20 @@ namespace {
 using testing::ScratchDir;
 using testing::TmuxSession;
 
-std::vector<std::string> DoorSysLines() {
-  return {"COM1:", "14400", "8", "3", "N", "Y", "N", "Y", "Y", "JOHN DOE", "SPRINGFIELD, IL", "555-123-4567",
-          "555-765-4321", "SECRET", "110", "42", "03-01-2026", "3600", "60", "GR", "24", "N", "ABC", "7",
-          "12-31-2027", "1234", "Z", "5", "9", "512", "2048"};
-}
-
-std::string Join(const std::vector<std::string>& lines, const std::string& end) {
-  std::string text;
-  for (const std::string& line : lines) text += line + end;
-  return text;
-}
-
-std::vector<std::string> SplitLines(const std::string& text) {
-  std::vector<std::string> lines;
-  size_t start = 0;
-  while (start < text.size()) {
-    size_t end = text.find("\r\n", start);
-    if (end == std::string::npos) end = text.size();
-    lines.push_back(text.substr(start, end - start));
-    start = end + 2;
-  }
-  return lines;
-}
+std::vector<std::string> SplitLines(const std::string& text) { return testing::SplitCrLf(text); }
 
 // A board's node directory, with the caller line on a pty whose master the test holds.
 class DoorOnPty : public ::testing::Test {
  protected:
-  void SetUp() override {
-    dir_.Write("KESLHOST.CFG", "C: .\nCOM1: " + caller_.slavePath() + "  ; the caller's line\n");
-    dir_.Write("DOORCONF.CFG", "C:\\NODE1\\DOOR.SYS\r\nThe Test Board\r\nSam\r\nSysop\r\n");
-    dir_.Write("NODE1/DOOR.SYS", Join(DoorSysLines(), "\r\n"));
-  }
-  // The caller answers the door's key prompt.
+  void SetUp() override { testing::WriteTestBoard(dir_, {.comPort = caller_.slavePath()}); }
+  // The caller picks CD 1 and leaves from the main menu.
   void AnswerThePrompt() {
-    ASSERT_TRUE(caller_.Pump(10000, "Press any key")) << caller_.screen().Text();
-    ASSERT_TRUE(caller_.Type("x"));
+    ASSERT_TRUE(caller_.Pump(10000, testing::kCdListPrompt)) << caller_.screen().Text();
+    caller_.Pump(200);
+    ASSERT_TRUE(caller_.Type("1\r"));
+    ASSERT_TRUE(caller_.Pump(10000, testing::kMainMenuTitle)) << caller_.screen().Text();
+    caller_.Pump(200);
+    ASSERT_TRUE(caller_.Type("R\r"));
   }
 
   ScratchDir dir_;
@@ -79,7 +57,7 @@ TEST_F(DoorOnPty, GoodbyeInColoursAndTheDropFileWrittenBack) {
   posix_spawn_file_actions_addopen(&actions, 0, "/dev/null", O_RDONLY, 0);
   posix_spawn_file_actions_addopen(&actions, 1, "/dev/null", O_WRONLY, 0);
   posix_spawn_file_actions_addopen(&actions, 2, (dir_.path() / "stderr.txt").c_str(), O_WRONLY | O_CREAT, 0644);
-  testing::CurrentDir inside(dir_.path());
+  testing::CurrentDir inside(dir_.path() / "KESL");
   unsetenv("KESL_HOST");
   pid_t pid;
   ASSERT_EQ(posix_spawn(&pid, door.c_str(), &actions, nullptr, argv.data(), environ), 0);
@@ -119,7 +97,7 @@ TEST_F(DoorOnPty, GoodbyeInColoursAndTheDropFileWrittenBack) {
 TEST_F(DoorOnPty, CallerHangingUpMidGoodbyeEndsCleanly) {
   std::string door = std::string(KESL_BIN_DIR) + "/kesl";
   unsetenv("KESL_HOST");
-  TmuxSession console({door, "DOORCONF.CFG"}, dir_.str());
+  TmuxSession console({door, "DOORCONF.CFG"}, (dir_.path() / "KESL").string());
   AnswerThePrompt();
   ASSERT_TRUE(caller_.Pump(10000, "Closing Door")) << caller_.screen().Text();
   caller_.HangUp();

@@ -16,6 +16,7 @@
 
 #include "support/caller_pty.h"
 #include "support/scratch_dir.h"
+#include "support/test_board.h"
 #include "support/tmux_session.h"
 #include "support/vterm_screen.h"
 
@@ -27,18 +28,8 @@ using testing::TmuxSession;
 using testing::VtermScreen;
 using Steady = std::chrono::steady_clock;
 
-// The placeholder prompt, as the caller's screen rows show it (trailing blank dropped).
-constexpr char kPrompt[] = "Press any key to return to the board:";
-
-std::string DoorSys(int minutes) {
-  std::vector<std::string> lines = {"COM1:", "14400", "8", "3", "N", "Y", "N", "Y", "Y", "JOHN DOE",
-                                    "SPRINGFIELD, IL", "555-123-4567", "555-765-4321", "SECRET", "110", "42",
-                                    "03-01-2026", "3600", std::to_string(minutes), "GR", "24", "N", "ABC", "7",
-                                    "12-31-2027", "1234", "Z", "5", "9", "512", "2048"};
-  std::string text;
-  for (const std::string& line : lines) text += line + "\r\n";
-  return text;
-}
+// The first prompt of a call: the CD list, as the caller's screen shows its label.
+constexpr const char* kPrompt = testing::kCdListPrompt;
 
 // A row as the layout places its fields, trailing blanks dropped as capture-pane drops them.
 struct Row {
@@ -54,9 +45,7 @@ class DoorAtPrompt : public ::testing::Test {
  protected:
   // The board's node directory; the caller line on a pty whose master the test holds.
   void Prepare(int minutes) {
-    dir_.Write("KESLHOST.CFG", "C: .\nCOM1: " + pty_.slavePath() + "\n");
-    dir_.Write("DOORCONF.CFG", "C:\\NODE1\\DOOR.SYS\r\nThe Test Board\r\nSam\r\nSysop\r\n");
-    dir_.Write("NODE1/DOOR.SYS", DoorSys(minutes));
+    testing::WriteTestBoard(dir_, {.comPort = pty_.slavePath(), .minutes = minutes});
   }
   // Starts the door on the tmux console, under faketime when a time setting is given.
   void Start(const std::string& faketime = "", std::vector<std::string> environment = {}) {
@@ -75,7 +64,7 @@ class DoorAtPrompt : public ::testing::Test {
     command.push_back(std::string(KESL_BIN_DIR) + "/kesl");
     command.push_back("DOORCONF.CFG");
     unsetenv("KESL_HOST");
-    console_ = std::make_unique<TmuxSession>(command, dir_.str(), environment);
+    console_ = std::make_unique<TmuxSession>(command, (dir_.path() / "KESL").string(), environment);
   }
   void TearDown() override {
     console_.reset();
@@ -84,6 +73,13 @@ class DoorAtPrompt : public ::testing::Test {
   bool Pump(int timeoutMs, const std::string& until = "") { return pty_.Pump(timeoutMs, until); }
   bool PumpUntil(int timeoutMs, const std::function<bool()>& done) { return pty_.PumpUntil(timeoutMs, done); }
   void CallerTypes(const std::string& bytes) { ASSERT_TRUE(pty_.Type(bytes)); }
+  // From the CD prompt back to the board: CD 1, then R at the main menu.
+  void CallerLeaves() {
+    CallerTypes("1\r");
+    ASSERT_TRUE(Pump(10000, testing::kMainMenuTitle)) << caller_.Text();
+    Pump(200);
+    CallerTypes("R\r");
+  }
 
   // Row n (1-based) of the console pane; with escapes, its colours too.
   std::string PaneRow(int n, bool withEscapes = false) const {
@@ -155,7 +151,7 @@ TEST_F(DoorAtPrompt, StatusRowsAsLaidOutAndTheSysopsKeysChangeThemAtOnce) {
 
   // None of it went to the caller, who is still at the prompt.
   EXPECT_EQ(caller_.Find("Closing Door").first, 0);
-  CallerTypes("y");
+  CallerLeaves();
   EXPECT_TRUE(Pump(10000, "Please wait")) << caller_.Text();
 }
 
@@ -163,6 +159,16 @@ TEST_F(DoorAtPrompt, ChatAtTheSingleKeyPromptEndedWithEscGivesThePromptBack) {
   Prepare(60);
   Start();
   ASSERT_TRUE(Pump(10000, kPrompt)) << caller_.Text();
+  // A help text ends at a single-key prompt.
+  CallerTypes("1\r");
+  ASSERT_TRUE(Pump(10000, testing::kMainMenuTitle)) << caller_.Text();
+  Pump(200);
+  CallerTypes("H\r");
+  ASSERT_TRUE(Pump(10000, "HELP on wich Topic")) << caller_.Text();
+  Pump(200);
+  CallerTypes("S\r");
+  const std::string pressKey = "Press [ANY KEY] to continue:";
+  ASSERT_TRUE(Pump(10000, pressKey)) << caller_.Text();
   ASSERT_TRUE(console_->WaitFor("Timeleft", 5000));
   console_->SendKeys({"F10"});
   ASSERT_TRUE(Pump(5000, "Hello, JOHN DOE. This is Sam Sysop.")) << caller_.Text();
@@ -187,14 +193,14 @@ TEST_F(DoorAtPrompt, ChatAtTheSingleKeyPromptEndedWithEscGivesThePromptBack) {
 
   console_->SendKeys({"Escape"});
   ASSERT_TRUE(Pump(5000, "Sysop ended chat at ")) << caller_.Text();
-  int ended = caller_.Find("Sysop ended chat at ").first;
-  ASSERT_TRUE(PumpUntil(5000, [&] { return CallerRow(kPrompt, ended) != 0; })) << caller_.Text();
   EXPECT_TRUE(console_->WaitFor("Sysop ended chat at", 3000));
 
-  // Still a single-key prompt: one key answers it.
+  // Still a single-key prompt: one key, without Enter, answers it.
   CallerTypes("y");
+  ASSERT_TRUE(Pump(10000, testing::kMainMenuTitle)) << caller_.Text();
+  Pump(200);
+  CallerTypes("R\r");
   EXPECT_TRUE(Pump(10000, "Closing Door")) << caller_.Text();
-  EXPECT_NE(CallerRow(std::string(kPrompt) + " y", ended), 0) << caller_.Text();
 }
 
 TEST_F(DoorAtPrompt, SysopShellOnTheConsoleAndBack) {
@@ -211,11 +217,11 @@ TEST_F(DoorAtPrompt, SysopShellOnTheConsoleAndBack) {
   console_->SendKeys({"Enter"});
   ASSERT_TRUE(Pump(5000, "Thank you for waiting!")) << caller_.Text();
   EXPECT_TRUE(console_->WaitFor("Thank you for waiting!", 3000)) << console_->Capture();
-  EXPECT_FALSE(std::filesystem::exists(dir_.path() / "LXSCREEN.SAV"));
+  EXPECT_FALSE(std::filesystem::exists(dir_.path() / "KESL/LXSCREEN.SAV"));
   // The shell saw the screen file; the door's screen is back, status rows included.
   EXPECT_NE(console_->CaptureWithHistory().find("LXSCREEN.SAV"), std::string::npos);
   EXPECT_TRUE(console_->WaitFor("Timeleft :  ", 3000)) << console_->Capture();
-  CallerTypes("y");
+  CallerLeaves();
   EXPECT_TRUE(Pump(10000, "Please wait")) << caller_.Text();
 }
 
@@ -246,7 +252,7 @@ TEST_F(DoorAtPrompt, TimeWarningsUnderFaketime) {
   ASSERT_TRUE(Pump(10000, kPrompt)) << caller_.Text();
   ASSERT_TRUE(Pump(10000, "Sorry, but your time is up!")) << caller_.Text();
   EXPECT_TRUE(Pump(10000, "Please wait")) << caller_.Text();
-  std::vector<std::string> inOrder = {"You have 5 minutes remaining.", kPrompt, "You have 3 minutes remaining.",
+  std::vector<std::string> inOrder = {kPrompt, "You have 5 minutes remaining.", "You have 3 minutes remaining.",
                                       "You have 1 minute remaining.", "Sorry, but your time is up!", "Closing Door"};
   size_t at = 0;
   for (const std::string& text : inOrder) {

@@ -24,7 +24,7 @@ std::string ListLine(const std::string& name, int size, const std::string& descr
 void WriteScreens(const ScratchDir& dir) {
   auto screen = [&](const std::string& name, std::vector<std::string> lines) {
     lines[0] = "@CLS@" + lines[0];
-    dir.Write(name, CrLfLines(lines));
+    dir.Write("KESL/" + name, CrLfLines(lines));
   };
   std::vector<std::string> menu = {std::string(kMainMenuTitle), " S) Select CD    C) Choose directory",
                                    " P) Page sysop   L) Last callers", " G) Global download   T) Text search",
@@ -52,7 +52,7 @@ void WriteScreens(const ScratchDir& dir) {
   screen("KESLST.ANS", stats);
   screen("TFILES.ANS", {"TAGGED FILES"});
   for (const char* help : {"SELECT", "CHOOSE", "OFFLIN", "GLOBDL", "TXTSRC", "HELPON", "PAGSYS", "LSTCLL", "USRSTA"})
-    dir.Write(std::string(help) + ".HLP", std::string("Help on ") + help + "\r\n");
+    dir.Write("KESL/" + std::string(help) + ".HLP", std::string("Help on ") + help + "\r\n");
   // RETBBS.HLP is left out: a missing help file.
 }
 
@@ -89,12 +89,13 @@ std::vector<std::string> DoorSysLines(const BoardOptions& o) {
 }
 
 void WriteTestBoard(const ScratchDir& dir, const BoardOptions& o) {
-  dir.Write("KESLHOST.CFG", "C: .\nD: discs/GAMES cdrom\nCOM1: " + o.comPort + "\n");
-  dir.Write("DOORCONF.CFG", CrLfLines({"C:\\NODE1\\DOOR.SYS", "The Test Board", "Sam", "Sysop"}));
+  dir.Write("KESL/KESLHOST.CFG", "C: ..\nD: ../discs/GAMES cdrom\nCOM1: " + o.comPort + "\n");
+  dir.Write("KESL/DOORCONF.CFG", CrLfLines({"C:\\NODE1\\DOOR.SYS", "The Test Board", "Sam", "Sysop"}));
   dir.Write("NODE1/DOOR.SYS", CrLfLines(DoorSysLines(o)));
-  dir.Write("KESL.CFG", CrLfLines({"1", "D:\\", std::to_string(o.discs), "C:\\", "0", "unused", "C:\\COMMENT.TXT",
+  dir.Write("KESL/KESL.CFG", CrLfLines({"1", "D:\\", std::to_string(o.discs), "C:\\KESL", "0", "unused",
+                                        "C:\\KESL\\COMMENT.TXT",
                                    "500", "20", "unused", "DOORS.LOG", "ERRORS.LOG", "10"}));
-  dir.Write("COMMENT.TXT", "The Test Board\r\n");
+  dir.Write("KESL/COMMENT.TXT", "The Test Board\r\n");
   WriteScreens(dir);
 
   // The disc in drive D: and its list directory on C:.
@@ -107,33 +108,34 @@ void WriteTestBoard(const ScratchDir& dir, const BoardOptions& o) {
     dir.Write("discs/GAMES/ARCADE/" + name, body);
     list.push_back(ListLine(name, static_cast<int>(body.size()), "Arcade game number " + std::to_string(n)));
   }
-  dir.Write("LISTS/ARCADE.LST", CrLfLines(list));
-  std::vector<std::string> index = {"Games Disc*CD*" + std::string("NUMBER") + "*C:\\LISTS"};
+  dir.Write("KESL/LISTS/ARCADE.LST", CrLfLines(list));
+  std::vector<std::string> index = {"Games Disc*CD*" + std::string("NUMBER") + "*C:\\KESL\\LISTS"};
   for (int d = 1; d <= o.directories; ++d) {
     std::string n = std::to_string(d);
     index.push_back(d == 1 ? "ARCADE.LST,ARCADE,Arcade games" : "DIR" + n + ".LST,DIR" + n + ",Directory " + n);
   }
   for (int d = 2; d <= o.directories; ++d) {
     std::string n = std::to_string(d);
-    dir.Write("LISTS/DIR" + n + ".LST", CrLfLines({ListLine("ONE" + n + ".ZIP", 3, "One archive of " + n)}));
+    dir.Write("KESL/LISTS/DIR" + n + ".LST", CrLfLines({ListLine("ONE" + n + ".ZIP", 3, "One archive of " + n)}));
   }
 
   // The header carries the disc's CD number, as the sysop writes it from kesl_cd.
   std::filesystem::path saved = std::filesystem::current_path();
-  std::filesystem::current_path(dir.path());
+  std::filesystem::current_path(dir.path() / "KESL");
   std::string number = RunProgram("kesl_cd", {"D:"}, {"KESL_HOST="}).out;
   std::filesystem::current_path(saved);
   while (!number.empty() && (number.back() == '\n' || number.back() == '\r')) number.pop_back();
   index[0].replace(index[0].find("NUMBER"), 6, number);
-  dir.Write("GAMES.IDX", CrLfLines(index));
+  dir.Write("KESL/GAMES.IDX", CrLfLines(index));
 
   std::vector<std::string> catalogue = {"Q:\\,RL,Games Disc,GAMES.IDX,,"};
   for (int k = 2; k <= o.discs; ++k) {
     std::string n = std::to_string(k);
     catalogue.push_back("D:\\,DL,Disc " + n + ",DISC" + n + ".IDX,,");
-    dir.Write("DISC" + n + ".IDX", CrLfLines({"Disc " + n + "*CD*" + n + "*C:\\LISTS", "DIR2.LST,DIR2,Directory"}));
+    dir.Write("KESL/DISC" + n + ".IDX",
+              CrLfLines({"Disc " + n + "*CD*" + n + "*C:\\KESL\\LISTS", "DIR2.LST,DIR2,Directory"}));
   }
-  dir.Write("CDLIST.CFG", CrLfLines(catalogue));
+  dir.Write("KESL/CDLIST.CFG", CrLfLines(catalogue));
 }
 
 }  // namespace kesl::testing

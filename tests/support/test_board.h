@@ -1,6 +1,8 @@
 // A small board for whole-door tests, written into a scratch directory that
-// is drive C: and the door's work directory: the host map (the caller's COM1
-// on a pty), the link configuration, NODE1\DOOR.SYS, KESL.CFG, one disc in
+// is drive C:. Its KESL directory is the door's work directory, where the
+// door starts: the host map (the caller's COM1 on a pty), the link
+// configuration DOORCONF.CFG, KESL.CFG; the drop file is C:\NODE1\DOOR.SYS;
+// one disc in
 // CD drive D: (discs/GAMES) and a catalogue of `discs` entries whose first
 // is that disc, the others off-line; `directories` directories on it, the
 // first with a list of `entries` archives under the 6-line header. Screen
@@ -15,7 +17,7 @@
 namespace kesl::testing {
 
 struct BoardOptions {
-  std::string comPort;        // the host map's COM1 value (a pty slave)
+  std::string comPort = "";   // the host map's COM1 value (a pty slave)
   std::string callerName = "JOHN DOE";
   int securityLevel = 110;
   int minutes = 60;

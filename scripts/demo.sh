@@ -1,0 +1,60 @@
+#!/usr/bin/env bash
+# Starts a local call of the door on the bundled demo board:
+#
+#   scripts/demo.sh                 installs what is missing, builds, copies the
+#                                   demo board to a scratch directory and runs the door there
+#   scripts/demo.sh --prepare DIR   only copies the demo board to DIR (new or empty)
+#
+# The door runs on a copy, so the repository stays as it is. Git keeps no
+# file times, and a CD number sums the dates and times that DIR shows for a
+# disc's root, so the copy's disc trees get fixed times before the door's CD
+# check compares them with the numbers in the index files.
+set -euo pipefail
+repo="$(cd "$(dirname "${BASH_SOURCE[0]}")/.." && pwd)"
+cd "$repo"
+
+# Fixed times, applied in this order: a tree first, then single entries in it.
+stamps=(
+  "discs/GAMES|1995-03-14 10:00:00"
+  "discs/GAMES/README.TXT|1995-03-13 22:47:00"
+  "discs/UTILS|1994-11-02 09:15:00"
+  "discs/UTILS/README.TXT|1994-11-01 18:05:00"
+  "discs/SOUNDS|1995-08-21 16:40:00"
+  "discs/SOUNDS/README.TXT|1995-08-20 11:30:00"
+  "board/FILES|2026-01-15 12:00:00"
+)
+
+prepare() {
+  local dir="$1"
+  if [ -e "$dir" ] && [ -n "$(ls -A "$dir")" ]; then
+    echo "demo.sh: $dir exists and is not empty" >&2
+    exit 1
+  fi
+  mkdir -p "$dir"
+  cp -r demo/board demo/discs "$dir"/
+  local entry
+  for entry in "${stamps[@]}"; do
+    find "$dir/${entry%%|*}" -exec touch -h -d "${entry#*|}" {} +
+  done
+}
+
+if [ "${1:-}" = "--prepare" ]; then
+  [ $# -eq 2 ] || { echo "Usage: scripts/demo.sh [--prepare DIR]" >&2; exit 1; }
+  prepare "$2"
+  exit 0
+fi
+[ $# -eq 0 ] || { echo "Usage: scripts/demo.sh [--prepare DIR]" >&2; exit 1; }
+
+scripts/install-deps.sh
+cmake -S . -B build -DCMAKE_BUILD_TYPE=RelWithDebInfo >/dev/null
+cmake --build build -j"$(nproc)" --target kesl raventol kesl_cd
+
+scratch="$(mktemp -d /tmp/kesl-demo.XXXXXX)"
+prepare "$scratch"
+echo "The demo board is in $scratch (drive C: is $scratch/board)."
+cd "$scratch/board/KESL"
+export KESL_HOST="$scratch/board/KESL/KESLHOST.CFG"
+status=0
+"$repo/build/bin/kesl" KESLDOOR.CFG || status=$?
+echo "Logs: $scratch/board/KESL/DOORS01.LOG and ERRORS01.LOG; the drop file written back: $scratch/board/NODE1/DOOR.SYS"
+exit "$status"

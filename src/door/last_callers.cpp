@@ -1,0 +1,153 @@
+#include "door/last_callers.h"
+
+#include <algorithm>
+
+#include "door/door_files.h"
+#include "door/door_input.h"
+#include "door/door_logs.h"
+#include "door/door_messages.h"
+#include "door/node_directory.h"
+#include "host/dos_error.h"
+#include "link/display_file.h"
+#include "link/output.h"
+#include "link/time_watch.h"
+#include "text/dates.h"
+#include "text/fields.h"
+#include "text/number_text.h"
+#include "text/numeric_value.h"
+
+namespace kesl::door {
+
+namespace {
+
+constexpr char kCountFile[] = "LAST10C.NUM";
+constexpr char kListFile[] = "LAST10C.LOG";
+constexpr char kNewListFile[] = "LAST10C.TMP";
+constexpr char kBusySign[] = "NO";
+constexpr int kCountLength = 3;
+constexpr int kRecordLength = 46;
+constexpr double kBusyWaitSeconds = 5;
+
+// The number of entries: a missing file counts 0; a count beyond ten counts as a full list.
+int ReadCount(Door& door) {
+  if (!door.kit.files.Exists(kCountFile)) return 0;
+  host::File file;
+  OpenOrFail(door, kCountFile, "R", &file, kCountLength);
+  std::string record;
+  file.ReadRecord(1, &record);
+  file.Close();
+  return static_cast<int>(std::clamp(text::NumericValue(record), 0.0, static_cast<double>(kLastCallersMax)));
+}
+
+void WriteRecordOf(Door& door, const char* path, int recordLength, int number, std::string_view data) {
+  host::File file;
+  OpenOrFail(door, path, "R", &file, recordLength);
+  WriteOrFail(path, file.WriteRecord(number, data));
+  WriteOrFail(path, file.Close());
+}
+
+std::string ThisCall(Door& door) {
+  host::DateTime now = door.kit.clock.Now();
+  return LastCallerRecord(text::DateText(now.year, now.month, now.day),
+                          text::TimeText(now.hour, now.minute, now.second), door.kit.caller.userName,
+                          door.kit.state.nodeNumber);
+}
+
+// Held by the node that made NO: deletes NO, and LAST10C.TMP when it was not
+// put in place, however the replacement ends.
+class Replacement {
+ public:
+  explicit Replacement(host::FileSystem& files) : files_(files) {}
+  ~Replacement() {
+    files_.Delete(kNewListFile);
+    files_.Delete(kBusySign);
+  }
+  Replacement(const Replacement&) = delete;
+  Replacement& operator=(const Replacement&) = delete;
+
+ private:
+  host::FileSystem& files_;
+};
+
+// Another node holds NO: give it 5 seconds to finish.
+void WaitForOtherNode(Door& door) {
+  link::Delay(door.kit, kBusyWaitSeconds);
+  if (!door.kit.files.Exists(kBusySign)) return;  // it has finished; this call stays unlisted
+  WriteErrorLog(door, "! " + LogStamp(door) + " KESL v1.2b: LAST10C.LOG Error.");
+  ShowTimedMessage(door, "KESL: LAST10C.LOG Error - Report to your SysOp.", 5, 21, 3);
+}
+
+// Drops the oldest entry of a full list and adds entry as the newest.
+void ReplaceFullList(Door& door, std::string_view entry) {
+  host::FileSystem& files = door.kit.files;
+  {
+    host::File sign;
+    int error = files.OpenNew(kBusySign, &sign);
+    if (error == host::dos_error::kFileExists) return WaitForOtherNode(door);
+    WriteOrFail(kBusySign, error);
+    WriteOrFail(kBusySign, sign.Close());
+  }
+  Replacement replacement(files);  // NO is this node's from here on
+  if (files.Exists(kListFile)) WriteOrFail(kBusySign, files.Copy(kListFile, kBusySign));
+
+  host::File list;
+  OpenOrFail(door, kListFile, "R", &list, kRecordLength);
+  host::File next;
+  OpenOrFail(door, kNewListFile, "O", &next);
+  std::string record;
+  for (int k = 2; k <= kLastCallersMax; ++k) {
+    list.ReadRecord(k, &record);  // a missing record reads as blanks
+    WriteOrFail(kNewListFile, next.Write(record));
+  }
+  list.Close();
+  WriteOrFail(kNewListFile, next.Write(entry));
+  WriteOrFail(kNewListFile, next.Sync());
+  WriteOrFail(kNewListFile, next.Close());
+  WriteOrFail(kListFile, files.Replace(kNewListFile, kListFile));
+}
+
+}  // namespace
+
+std::string LastCallerRecord(std::string_view date, std::string_view time, std::string_view userName, int node) {
+  return text::PadOrCut(date, 10) + text::PadOrCut(time, 8) + text::PadOrCut(userName, 26) +
+         text::PadOrCut(text::Cut(text::NumberText(node), 2), 2);
+}
+
+void UpdateLastCallers(Door& door) {
+  EnterWorkDirectory(door);
+  int count = ReadCount(door);
+  std::string entry = ThisCall(door);
+  if (count >= kLastCallersMax) return ReplaceFullList(door, entry);
+  ++count;
+  WriteRecordOf(door, kCountFile, kCountLength, 1, text::NumberText(count));
+  WriteRecordOf(door, kListFile, kRecordLength, count, entry);
+}
+
+void ShowLastCallers(Door& door) {
+  EnterWorkDirectory(door);
+  link::DisplayFile(door.kit, "LAST10C.ANS", 0, 0, 0);
+  ShowMinutesLeft(door, 15, 62);
+  int count = ReadCount(door);
+  if (count > 0 && door.kit.files.Exists(kListFile)) {
+    host::File list;
+    OpenOrFail(door, kListFile, "R", &list, kRecordLength);
+    std::string r;
+    for (int k = 1; k <= count; ++k) {
+      list.ReadRecord(k, &r);
+      int row = k + 3;
+      int col = 11;
+      link::PrintAt(door.kit,
+                    "@X03 Node:@X13" + r.substr(44, 2) + "@X02  " + r.substr(0, 10) + "  @X0F" + r.substr(10, 8) +
+                        "  @X1F" + r.substr(18, 26),
+                    row, col, 10, 0);
+    }
+  }
+  link::CallState& state = door.kit.state;
+  state.inputBuffer.clear();
+  // Only M ends the screen: Enter alone asks again (without ANSI there is no prompt to answer).
+  do {
+    AskAt(door, "", 1, 15, 12, 4, "Mm");
+  } while (state.inputBuffer != "M" && state.ansiLevel != 0);
+}
+
+}  // namespace kesl::door

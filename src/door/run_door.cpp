@@ -1,0 +1,49 @@
+#include "door/run_door.h"
+
+#include "door/cd_check.h"
+#include "door/cd_select.h"
+#include "door/door_logs.h"
+#include "door/door_settings.h"
+#include "door/last_callers.h"
+#include "door/log_off.h"
+#include "door/main_menu.h"
+#include "door/node_directory.h"
+#include "link/kit_parts.h"
+#include "link/output.h"
+#include "link/startup.h"
+#include "text/number_text.h"
+
+namespace kesl::door {
+
+void RunDoor(Door& door, std::string_view commandTail, const std::function<void()>& attachTerminal) {
+  link::DoorKit& kit = door.kit;
+  link::DoorStartup(kit, commandTail, attachTerminal);
+  link::ConnectKitParts(kit);
+  kit.state.nodeNumber = 0;
+  kit.state.noDisplayAbort = 1;
+  kit.state.programName = "KESL-Rom Door";
+  kit.state.programVersion = "v1.2b";
+  if (kit.state.ansiLevel == 0) {
+    kit.state.ansiLevel = 1;
+    door.call.graphicsForced = 1;
+  }
+  door.call.errorText.clear();
+  door.call.requestMade = 0;
+  door.call.requestMode = 0;
+  try {
+    link::ClearScreen(kit);
+    ReadDoorSettings(door);
+    PrepareNodeDirectory(door);
+    ComputeCallerCode(door);
+    CheckCds(door);
+    WriteActivityLog(door, "+ " + LogStamp(door) + " KESL v1.2b, Log-In: " + kit.caller.userName +
+                               " Speed: " + text::NumberText(kit.state.connectRate));
+    UpdateLastCallers(door);
+    SelectCd(door);
+    MainMenu(door);
+  } catch (const host::RunTimeError& failure) {
+    FatalErrorExit(door, failure);
+  }
+}
+
+}  // namespace kesl::door

@@ -1,0 +1,170 @@
+// The last-callers list: growing to ten, dropping the oldest after that, the
+// record layout, the busy sign NO of another node, and the L screen.
+#include "door/last_callers.h"
+
+#include <gtest/gtest.h>
+
+#include <filesystem>
+#include <functional>
+#include <string>
+
+#include "door/door_fixture.h"
+#include "door/door_logs.h"
+
+namespace kesl {
+namespace {
+
+std::string Blanks(size_t n) { return std::string(n, ' '); }
+
+std::string NameField(const std::string& name) { return name + Blanks(26 - name.size()); }
+
+// Ten calls of CALLER 1 .. CALLER 10, one a minute from noon.
+void FillList(testing::DoorFixture& f) {
+  for (int call = 1; call <= 10; ++call) {
+    f.kit().caller.userName = "CALLER " + std::to_string(call);
+    door::UpdateLastCallers(f.door());
+    f.clock().Advance(60);
+  }
+}
+
+bool Exists(testing::DoorFixture& f, const char* name) { return std::filesystem::exists(f.dir().path() / name); }
+
+TEST(LastCallersTest, TheEleventhCallDropsTheOldestAndTheCountStaysTen) {
+  testing::DoorFixture f;
+  for (int call = 1; call <= 11; ++call) {
+    f.kit().caller.userName = "CALLER " + std::to_string(call);
+    door::UpdateLastCallers(f.door());
+    EXPECT_EQ(f.Read("LAST10C.NUM"), call < 10 ? " " + std::to_string(call) + " " : " 10") << call;
+    EXPECT_EQ(f.Read("LAST10C.LOG").size(), static_cast<size_t>(46 * std::min(call, 10))) << call;
+    f.clock().Advance(61);
+  }
+  std::string list = f.Read("LAST10C.LOG");
+  ASSERT_EQ(list.size(), 460u);
+  EXPECT_EQ(list.substr(0, 46), "12-31-202612:01:01" + NameField("CALLER 2") + " 1");
+  EXPECT_EQ(list.substr(9 * 46), "12-31-202612:10:10" + NameField("CALLER 11") + " 1");
+  for (int k = 1; k <= 10; ++k)  // oldest first
+    EXPECT_EQ(list.substr((k - 1) * 46 + 18, 26), NameField("CALLER " + std::to_string(k + 1))) << k;
+  EXPECT_FALSE(Exists(f, "NO"));
+  EXPECT_FALSE(Exists(f, "LAST10C.TMP"));
+}
+
+TEST(LastCallersTest, RecordCutsTheNameTo26AndTheNodeTextTo2) {
+  struct Case {
+    int node;
+    std::string name;
+    std::string record;
+  } cases[] = {
+      {1, "JOHN DOE", "12-31-202612:00:00JOHN DOE" + Blanks(18) + " 1"},
+      {5, "", "12-31-202612:00:00" + Blanks(26) + " 5"},
+      {12, "ABCDEFGHIJKLMNOPQRSTUVWXYZ1234", "12-31-202612:00:00ABCDEFGHIJKLMNOPQRSTUVWXYZ 1"},
+  };
+  for (const Case& c : cases) {
+    testing::DoorFixture f(true, c.node);
+    f.kit().caller.userName = c.name;
+    door::UpdateLastCallers(f.door());
+    EXPECT_EQ(f.Read("LAST10C.LOG"), c.record) << c.node;
+    EXPECT_EQ(f.Read("LAST10C.NUM"), " 1 ") << c.node;
+  }
+}
+
+TEST(LastCallersTest, ABusySignThatStaysIsReportedAndTheListIsLeft) {
+  testing::DoorFixture f;
+  FillList(f);
+  const std::string list = f.Read("LAST10C.LOG");
+  f.WriteLines("NO", {"another node"});
+  f.kitFixture().Sent();
+  double start = f.clock().SecondsSinceMidnight();
+
+  door::UpdateLastCallers(f.door());
+
+  EXPECT_EQ(f.Read("LAST10C.LOG"), list);
+  EXPECT_EQ(f.Read("LAST10C.NUM"), " 10");
+  EXPECT_EQ(f.Read("NO"), "another node\r\n");  // the other node's sign is not touched
+  EXPECT_EQ(f.ErrorLog(), "! 12-31-2026 12:10:05 KESL v1.2b: LAST10C.LOG Error.\r\n");
+  EXPECT_NE(f.kitFixture().Sent().find("\x1b[21;3f\x1b[1;31;40mKESL: LAST10C.LOG Error - Report to your SysOp."),
+            std::string::npos);
+  EXPECT_EQ(f.clock().SecondsSinceMidnight() - start, 10);  // the wait and the message
+}
+
+// A clock that lets another node do one step once it reaches a given time.
+class ClockWithEvent final : public host::Clock {
+ public:
+  ClockWithEvent(host::FakeClock& clock, double atSecond, std::function<void()> event)
+      : clock_(clock), atSecond_(atSecond), event_(std::move(event)) {}
+  host::DateTime Now() const override { return clock_.Now(); }
+  double SecondsSinceMidnight() const override { return clock_.SecondsSinceMidnight(); }
+  void Sleep(int milliseconds) override {
+    clock_.Sleep(milliseconds);
+    Check();
+  }
+  int WaitForEvents(pollfd* fds, nfds_t count, int clockMs, int realMs) override {
+    int events = clock_.WaitForEvents(fds, count, clockMs, realMs);
+    Check();
+    return events;
+  }
+
+ private:
+  void Check() {
+    if (!event_ || SecondsSinceMidnight() < atSecond_) return;
+    std::function<void()> event = std::move(event_);
+    event_ = nullptr;
+    event();
+  }
+  host::FakeClock& clock_;
+  double atSecond_;
+  std::function<void()> event_;
+};
+
+TEST(LastCallersTest, ABusySignThatGoesWithinTheWaitLeavesTheListUnchanged) {
+  testing::DoorFixture f;
+  FillList(f);
+  const std::string list = f.Read("LAST10C.LOG");
+  f.WriteLines("NO", {"another node"});
+  double start = f.clock().SecondsSinceMidnight();
+  // The other node finishes its replacement two seconds into the wait.
+  ClockWithEvent clock(f.clock(), start + 2, [&f] { std::filesystem::remove(f.dir().path() / "NO"); });
+  link::DoorKit& fixtureKit = f.kit();
+  link::DoorKit kit(fixtureKit.console, clock, fixtureKit.files, fixtureKit.commands, fixtureKit.map);
+  kit.state = fixtureKit.state;
+  kit.caller.userName = "CALLER 11";
+  door::Door door(kit);
+  door.settings = f.door().settings;
+  door.settingsRead = true;
+
+  door::UpdateLastCallers(door);
+
+  EXPECT_EQ(f.Read("LAST10C.LOG"), list);
+  EXPECT_EQ(f.Read("LAST10C.NUM"), " 10");
+  EXPECT_FALSE(Exists(f, "NO"));
+  EXPECT_EQ(f.ErrorLog(), "");
+  EXPECT_EQ(f.clock().SecondsSinceMidnight() - start, 5);
+}
+
+TEST(LastCallersTest, ScreenShowsEachEntryOnItsRowUntilM) {
+  testing::DoorFixture f;
+  for (const char* name : {"ANN", "BOB", "CLAIRE DE LUNE"}) {
+    f.kit().caller.userName = name;
+    door::UpdateLastCallers(f.door());
+    f.clock().Advance(90);
+  }
+  f.kitFixture().Type("\rm\r");  // Enter alone does not end the screen
+
+  door::ShowLastCallers(f.door());
+
+  EXPECT_EQ(f.Row(4).substr(10, 58), " Node: 1  12-31-2026  12:00:00  " + NameField("ANN"));
+  EXPECT_EQ(f.Row(5).substr(10, 58), " Node: 1  12-31-2026  12:01:30  " + NameField("BOB"));
+  EXPECT_EQ(f.Row(6).substr(10, 58), " Node: 1  12-31-2026  12:03:00  " + NameField("CLAIRE DE LUNE"));
+  EXPECT_EQ(f.Row(7), Blanks(80));
+  struct Cell {
+    int col, fg, bg;
+  } cells[] = {{12, 3, 0}, {17, 3, 1}, {21, 2, 0}, {33, 15, 0}, {43, 15, 1}};
+  for (const Cell& c : cells) {
+    EXPECT_EQ(f.Foreground(4, c.col), c.fg) << c.col;
+    EXPECT_EQ(f.Background(4, c.col), c.bg) << c.col;
+  }
+  EXPECT_EQ(f.kit().line->ReceiveWaiting(), 0u);
+  EXPECT_EQ(f.kit().state.inputBuffer, "M");
+}
+
+}  // namespace
+}  // namespace kesl

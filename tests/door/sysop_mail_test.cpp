@@ -1,0 +1,135 @@
+// The sysop's request mail at log-off, posted through a stand-in MSGPOST
+// that the real command interpreter finds in the work directory.
+#include "door/sysop_mail.h"
+
+#include <gtest/gtest.h>
+
+#include <filesystem>
+#include <string>
+#include <vector>
+
+#include "door/door_fixture.h"
+#include "host/run_time_error.h"
+
+namespace kesl {
+namespace {
+
+// Keeps the arguments it was started with and a copy of the mail named after -T.
+constexpr char kStandInPoster[] =
+    "#!/bin/sh\n"
+    "printf '%s\\n' \"$@\" > POSTED.ARG\n"
+    "for arg do\n"
+    "  case \"$arg\" in -T*) cp \"${arg#-T}\" POSTED.MSG ;; esac\n"
+    "done\n";
+
+const std::string kHyphens = " " + std::string(53, '-');
+
+class SysopMailTest : public ::testing::Test {
+ protected:
+  void SetUp() override {
+    InstallPoster("MSGPOST.EXE");
+    f.WriteLines("POST2SYS.CFG", {"; the poster's settings"});
+    f.WriteLines("USEROFRL.DAT", {"AC8.OLR,JOHN DOE,12-30-2026", "1F2.OLR,JANE ROE,12-31-2026"});
+    f.WriteLines("AC8.OLR", {"1234567,GAMES,#:\\ARCADE\\PACMAN.ZIP,12-30-2026"});
+    f.WriteLines("1F2.OLR", {"7654321,TOOLS,#:\\UTIL\\ZIPPER.ZIP,12-31-2026",
+                             "7654321,TOOLS,#:\\UTIL\\LISTER.ZIP,12-31-2026"});
+  }
+  void InstallPoster(const std::string& name) {
+    std::filesystem::path poster = f.dir().Write(name, kStandInPoster);
+    std::filesystem::permissions(poster, std::filesystem::perms::owner_all);
+  }
+  bool Exists(const std::string& name) const { return std::filesystem::exists(f.dir().path() / name); }
+  static std::string Joined(const std::vector<std::string>& lines) {
+    std::string text;
+    for (const std::string& line : lines) text += line + "\r\n";
+    return text;
+  }
+  // The mail's lines around the callers' part.
+  static std::vector<std::string> Mail(const std::vector<std::string>& callers) {
+    std::vector<std::string> lines = {"From: KESL ZERA Server v1.0",
+                                      "Subj: New OLF-Request",
+                                      " ",
+                                      " Dear SysOp,",
+                                      " ",
+                                      " The following Users are Requested files listed below,",
+                                      " on date 12-31-2026 :",
+                                      kHyphens};
+    lines.insert(lines.end(), callers.begin(), callers.end());
+    lines.insert(lines.end(), {kHyphens, " ", " Thank you for using Brevantis CD-Rom Door.", " ",
+                               " KESL-Rom Door v1.2b and KESL ZERA Server v1.0 - CD-ROM files on-line and off-line."});
+    return lines;
+  }
+
+  testing::DoorFixture f;
+};
+
+TEST_F(SysopMailTest, ListsEachCallerWithHisRequestsPostsAndDeletesTheMail) {
+  door::SendSysopRequestMail(f.door());
+
+  EXPECT_EQ(f.Read("POSTED.MSG"), Joined(Mail({"1. JOHN DOE",
+                                               "   1234567,GAMES,#:\\ARCADE\\PACMAN.ZIP,12-30-2026",
+                                               " ",
+                                               "2. JANE ROE",
+                                               "   7654321,TOOLS,#:\\UTIL\\ZIPPER.ZIP,12-31-2026",
+                                               "   7654321,TOOLS,#:\\UTIL\\LISTER.ZIP,12-31-2026",
+                                               " "})));
+  // The configuration file under its name on disk, the mail file right after -T.
+  EXPECT_EQ(f.Read("POSTED.ARG"), "-CPOST2SYS.CFG\n-TSYS1.MSG\n");
+  EXPECT_FALSE(Exists("SYS1.MSG"));
+  EXPECT_EQ(f.ErrorLog(), "");
+}
+
+TEST_F(SysopMailTest, NoMailWithoutThePosterItsSettingsOrARequest) {
+  for (const char* missing : {"MSGPOST.EXE", "POST2SYS.CFG", "USEROFRL.DAT"}) {
+    SetUp();
+    // A poster the interpreter would still find, had the door not looked for MSGPOST.EXE.
+    InstallPoster("MSGPOST.COM");
+    std::filesystem::remove(f.dir().path() / missing);
+
+    door::SendSysopRequestMail(f.door());
+
+    EXPECT_FALSE(Exists("POSTED.ARG")) << missing;
+    EXPECT_FALSE(Exists("SYS1.MSG")) << missing;
+  }
+}
+
+TEST_F(SysopMailTest, AMissingRequestListIsNotedAndTheMailStillGoes) {
+  std::filesystem::remove(f.dir().path() / "AC8.OLR");
+
+  door::SendSysopRequestMail(f.door());
+
+  EXPECT_EQ(f.Read("POSTED.MSG"), Joined(Mail({"1. JOHN DOE",
+                                               "   (request list AC8.OLR missing)",
+                                               " ",
+                                               "2. JANE ROE",
+                                               "   7654321,TOOLS,#:\\UTIL\\ZIPPER.ZIP,12-31-2026",
+                                               "   7654321,TOOLS,#:\\UTIL\\LISTER.ZIP,12-31-2026",
+                                               " "})));
+  EXPECT_EQ(f.ErrorLog(), "! 12-31-2026 12:00:00 KESL v1.2b: AC8.OLR Not Exist.\r\n");
+  EXPECT_FALSE(Exists("SYS1.MSG"));
+}
+
+TEST_F(SysopMailTest, AFullDiskRaisesTheRunTimeErrorAndPostsNothing) {
+  std::filesystem::create_symlink("/dev/full", f.dir().path() / "SYS1.MSG");
+  try {
+    door::SendSysopRequestMail(f.door());
+    ADD_FAILURE() << "no run-time error";
+  } catch (const host::RunTimeError& failure) {
+    EXPECT_EQ(failure.number, host::run_time::kDiskFull);
+  }
+  EXPECT_FALSE(Exists("POSTED.ARG"));
+}
+
+TEST(SysopMailName, IsSysAndTheNodeNumber) {
+  struct Case {
+    int node;
+    const char* name;
+  } cases[] = {{0, "SYS0.MSG"}, {1, "SYS1.MSG"}, {12, "SYS12.MSG"}};
+  for (const Case& c : cases) {
+    testing::DoorFixture f(false, c.node);
+    EXPECT_EQ(door::SysopMailFileName(f.door()), c.name);
+  }
+}
+
+}  // namespace
+}  // namespace kesl

@@ -1,0 +1,360 @@
+// Whole calls of the door as a board runs it: the caller on a pty read by a
+// real terminal emulator, the sysop's console in tmux, the board's files on
+// disk. Messages stand for seconds, so the walks run under faketime at ten
+// times the speed of the clock.
+#include <gtest/gtest.h>
+#include <stdlib.h>
+#include <unistd.h>
+
+#include <chrono>
+#include <functional>
+#include <filesystem>
+#include <memory>
+#include <thread>
+
+#include "support/caller_pty.h"
+#include "support/scratch_dir.h"
+#include "support/test_board.h"
+#include "support/tmux_session.h"
+#include "support/vterm_screen.h"
+
+namespace kesl {
+namespace {
+
+using testing::BoardOptions;
+using testing::ScratchDir;
+using testing::TmuxSession;
+
+// The command that starts the door on the sysop's console, under faketime.
+std::vector<std::string> DoorCommand(const std::string& linkConfig, const std::string& speed) {
+  std::vector<std::string> command;
+  if (!speed.empty()) command = {"faketime", "-f", speed};
+  command.push_back(std::string(KESL_BIN_DIR) + "/kesl");
+  command.push_back(linkConfig);
+  return command;
+}
+
+std::vector<std::string> FaketimeEnvironment() {
+  const char* asan = std::getenv("ASAN_OPTIONS");
+  return {"FAKETIME_DONT_FAKE_MONOTONIC=1",
+          std::string("ASAN_OPTIONS=") + (asan != nullptr ? std::string(asan) + ":" : "") + "verify_asan_link_order=0"};
+}
+
+class DoorCall : public ::testing::Test {
+ protected:
+  void Board(BoardOptions options) {
+    options.comPort = pty_.slavePath();
+    testing::WriteTestBoard(dir_, options);
+  }
+  void Start(const std::string& speed = "+0 x10") {
+    unsetenv("KESL_HOST");
+    console_ = std::make_unique<TmuxSession>(DoorCommand("DOORCONF.CFG", speed), (dir_.path() / "KESL").string(),
+                                             FaketimeEnvironment());
+  }
+  // Waits until the caller's screen shows text.
+  void See(const std::string& text, int timeoutMs = 15000) {
+    ASSERT_TRUE(pty_.Pump(timeoutMs, text)) << "waiting for \"" << text << "\"\n"
+                                             << screen_.Text() << "console:\n" << console_->Capture();
+  }
+  // Waits until the caller's screen shows text at row, col.
+  void SeeAt(int row, int col, const std::string& text, int timeoutMs = 15000) {
+    ASSERT_TRUE(pty_.PumpUntil(timeoutMs, [&] { return At(row, col, text.size()) == text; }))
+        << "waiting for \"" << text << "\" at " << row << "," << col << "\n" << screen_.Text();
+  }
+  void Type(const std::string& keys) {
+    pty_.Pump(150);  // the prompt before is ready for the keys
+    ASSERT_TRUE(pty_.Type(keys));
+  }
+  // The caller's screen at row, col for n characters.
+  std::string At(int row, int col, size_t n) const {
+    std::string text = screen_.RowText(row);
+    text.resize(80, ' ');
+    return text.substr(col - 1, n);
+  }
+  std::string File(const std::string& relative) const {
+    std::filesystem::path path = dir_.path() / relative;
+    return std::filesystem::exists(path) ? ScratchDir::Read(path) : "";
+  }
+  // Waits for the door to end, reading what it still sends (its exit waits for the line to drain).
+  bool DoorEnded() {
+    for (int i = 0; i < 100; ++i) {
+      if (console_->Capture().find("Pane is dead") != std::string::npos) return true;
+      pty_.Pump(200);
+    }
+    return false;
+  }
+  // From the CD prompt of the start to the end of the call: CD 1, then R.
+  void LeaveThroughTheMenu() {
+    See(testing::kCdListPrompt);
+    Type("1\r");
+    See(testing::kMainMenuTitle);
+    Type("R\r");
+    See("Please wait");
+  }
+
+  ScratchDir dir_;
+  testing::CallerPty pty_;
+  const testing::VtermScreen& screen_ = pty_.screen();
+  std::unique_ptr<TmuxSession> console_;
+};
+
+// Ten earlier calls in the last-callers files: CALLER 01 to CALLER 10.
+void WriteTenEarlierCalls(const ScratchDir& dir) {
+  std::string records;
+  for (int n = 1; n <= 10; ++n) {
+    std::string name = std::string("CALLER ") + (n < 10 ? "0" : "") + std::to_string(n);
+    name.resize(26, ' ');
+    records += "12-30-202610:00:0" + std::to_string(n % 10) + name + " 1";
+  }
+  dir.Write("KESL/LAST10C.LOG", records);
+  dir.Write("KESL/LAST10C.NUM", " 10");
+}
+
+TEST_F(DoorCall, FromTheCdCheckThroughEveryListingToTheLogOff) {
+  Board({.discs = 42, .directories = 29, .entries = 20});
+  WriteTenEarlierCalls(dir_);
+  // The sysop's mail goes through a stand-in MSGPOST that keeps what it was given.
+  dir_.Write("KESL/MSGPOST.EXE",
+             "#!/bin/sh\nfor a in \"$@\"; do echo \"$a\" >> MSGPOST.ARG; case \"$a\" in -T*) cp \"${a#-T}\" KEPT.MSG;; "
+             "esac; done\n");
+  std::filesystem::permissions(dir_.path() / "KESL/MSGPOST.EXE", std::filesystem::perms::owner_all);
+  dir_.Write("KESL/POST2SYS.CFG", "sysop mail settings\r\n");
+  dir_.Write("KESL/USEROFRL.DAT", "AC8.OLR,abc,12-30-2026\r\n");
+  dir_.Write("KESL/AC8.OLR", "D:\\UTILS\\ONE.ZIP,UTILS,123\r\n");
+  Start();
+
+  // The CD check: the disc in D: is on-line with its root, every other entry off-line.
+  See(testing::kCdListPrompt);
+  SeeAt(17, 75, "RL");  // the last entry's status is drawn last
+  std::vector<std::string> catalogue = testing::SplitCrLf(File("KESL/CDLIST.CFG"));
+  ASSERT_EQ(catalogue.size(), 42u);
+  EXPECT_EQ(catalogue[0], "D:\\,DL,Games Disc,GAMES.IDX,,");
+  for (size_t k = 1; k < catalogue.size(); ++k)
+    EXPECT_EQ(catalogue[k], "#:\\,RL,Disc " + std::to_string(k + 1) + ",DISC" + std::to_string(k + 1) + ".IDX,,");
+  EXPECT_FALSE(std::filesystem::exists(dir_.path() / "KESL/D.DAT"));
+
+  // The CD list in three columns of 14, green for on-line, light red for off-line.
+  struct Place {
+    int entry, row, numberCol, nameCol, statusCol;
+  } places[] = {{1, 4, 4, 9, 25}, {2, 5, 4, 9, 25}, {14, 17, 4, 9, 25}, {15, 4, 28, 33, 50}, {28, 17, 28, 33, 50},
+                {29, 4, 53, 58, 75}, {42, 17, 53, 58, 75}};
+  for (const Place& p : places) {
+    std::string number = std::to_string(p.entry);
+    EXPECT_EQ(At(p.row, p.numberCol, 3), std::string(3 - number.size(), ' ') + number) << p.entry;
+    std::string name = p.entry == 1 ? "Games Disc" : "Disc " + number;
+    EXPECT_EQ(At(p.row, p.nameCol, name.size()), name) << p.entry;
+    EXPECT_EQ(At(p.row, p.statusCol, 2), p.entry == 1 ? "DL" : "RL") << p.entry;
+    EXPECT_EQ(screen_.Foreground(p.row, p.statusCol), p.entry == 1 ? 2 : 12) << p.entry;
+  }
+  Type("1\r");
+
+  // The main menu, with the minutes left at row 14, column 62.
+  See(testing::kMainMenuTitle);
+  See("min. left >");
+  EXPECT_EQ(At(14, 62, 2), "< ") << screen_.Text();
+  EXPECT_NE(At(14, 62, 17).find(" min. left >"), std::string::npos) << screen_.Text();
+  EXPECT_EQ(screen_.Foreground(14, 62), 9);
+
+  // Directories: 28 on the first page, the 29th alone on the second.
+  Type("C\r");
+  See("<Total DIRs:  29>, <Screen Page:  1>");
+  EXPECT_EQ(At(20, 3, 36), "<Total DIRs:  29>, <Screen Page:  1>");
+  EXPECT_EQ(At(4, 5, 2), " 1");
+  EXPECT_EQ(At(4, 11, 28), "Arcade games                ");
+  EXPECT_EQ(At(17, 41, 3), " 28");
+  EXPECT_EQ(At(17, 47, 12), "Directory 28");
+  EXPECT_EQ(screen_.Foreground(4, 5), 2);
+  EXPECT_EQ(screen_.Foreground(4, 11), 3);
+  Type("\r");
+  SeeAt(20, 63, "<End of List>");  // the second page has no notice of its own
+  EXPECT_EQ(At(4, 5, 3), " 29");
+  EXPECT_EQ(At(4, 11, 12), "Directory 29");
+  EXPECT_EQ(At(5, 5, 34), std::string(34, ' '));
+  EXPECT_EQ(At(4, 41, 34), std::string(34, ' '));
+  EXPECT_EQ(At(17, 41, 34), std::string(34, ' '));
+
+  // The file list of directory 1: the header skipped, 20 entries over two pages.
+  Type("1\r");
+  See("<Total Lines:  20>, <Screen Page:  1>");
+  SeeAt(17, 1, "GAME0014.ZIP N");
+  EXPECT_EQ(At(2, 16, 12), "Arcade games");
+  EXPECT_EQ(At(4, 1, 12), "GAME0001.ZIP");
+  EXPECT_EQ(At(4, 14, 1), "A");
+  EXPECT_EQ(At(4, 34, 21), "Arcade game number 1 ");
+  EXPECT_EQ(At(17, 1, 14), "GAME0014.ZIP N");
+  EXPECT_EQ(screen_.Foreground(4, 14), 15);
+  EXPECT_EQ(screen_.Foreground(4, 15), 12);
+  EXPECT_EQ(At(20, 63, 13), "             ");
+  Type("\r");
+  See("<Screen Page:  2>");
+  SeeAt(20, 63, "<End of List>");
+  EXPECT_EQ(At(4, 1, 14), "GAME0015.ZIP A");
+  EXPECT_EQ(At(9, 1, 14), "GAME0020.ZIP F");
+  EXPECT_EQ(At(10, 1, 79), std::string(79, ' '));
+  EXPECT_EQ(At(17, 1, 79), std::string(79, ' '));
+  EXPECT_EQ(At(20, 63, 13), "<End of List>");
+  Type("M\r");
+
+  // Help on a topic whose file is missing.
+  See(testing::kMainMenuTitle);
+  Type("H\r");
+  See("HELP on wich Topic");
+  Type("R\r");
+  See("KESL: Help File Error - Report to your SysOp.");
+  EXPECT_EQ(screen_.Find("KESL: Help File Error").first, 21);
+
+  // The caller's statistics.
+  See(testing::kMainMenuTitle);
+  Type("U\r");
+  See("YOUR STATISTICS");
+  See("7500000");
+  EXPECT_EQ(At(6, 29, 8), "JOHN DOE");
+  EXPECT_EQ(screen_.Foreground(6, 29), 1);
+  EXPECT_EQ(screen_.Background(6, 29), 7);
+  EXPECT_EQ(At(6, 71, 1), "1");  // the node
+  EXPECT_EQ(At(7, 29, 3), "110");  // the security level
+  EXPECT_EQ(At(10, 29, 7), "7500000");  // 500 x floor(110 / 7) x 1000
+  Type("\r");
+
+  // The 11th call: the list holds calls 2 to 11.
+  See(testing::kMainMenuTitle);
+  Type("L\r");
+  See("LAST CALLERS");
+  See("JOHN DOE");
+  pty_.Pump(300);
+  EXPECT_NE(screen_.RowText(4).find("CALLER 02"), std::string::npos) << screen_.Text();
+  EXPECT_NE(screen_.RowText(12).find("CALLER 10"), std::string::npos) << screen_.Text();
+  EXPECT_NE(screen_.RowText(13).find("JOHN DOE"), std::string::npos) << screen_.Text();
+  EXPECT_EQ(screen_.Find("CALLER 01").first, 0);
+  EXPECT_EQ(File("KESL/LAST10C.NUM"), " 10");
+  Type("M\r");
+
+  // Back to the board.
+  See(testing::kMainMenuTitle);
+  Type("R\r");
+  See("Please wait");
+  ASSERT_TRUE(DoorEnded()) << console_->Capture();
+
+  std::vector<std::string> activity = testing::SplitCrLf(File("KESL/DOORS01.LOG"));
+  int logIns = 0, logOffs = 0;
+  for (const std::string& line : activity) {
+    if (line.find(" KESL v1.2b, Log-In: JOHN DOE Speed:  14400") != std::string::npos) ++logIns;
+    if (line.find(" KESL v1.2b,  Log-Off: JOHN DOE") != std::string::npos) ++logOffs;
+  }
+  EXPECT_EQ(logIns, 1) << File("KESL/DOORS01.LOG");
+  EXPECT_EQ(logOffs, 1) << File("KESL/DOORS01.LOG");
+  EXPECT_NE(File("KESL/DOORS01.LOG").find(" KESL v1.2b, Selected CD: Games Disc\r\n"), std::string::npos);
+  EXPECT_NE(File("KESL/DOORS01.LOG").find(" KESL v1.2b, Choosed Dir: Arcade games\r\n"), std::string::npos);
+  EXPECT_NE(File("KESL/ERRORS01.LOG").find(" KESL v1.2b: Help File Error: C:\\KESL\\RETBBS.HLP\r\n"),
+            std::string::npos)
+      << File("KESL/ERRORS01.LOG");
+
+  // The mail MSGPOST was given, and the mail file gone.
+  EXPECT_EQ(File("KESL/MSGPOST.ARG"), "-CPOST2SYS.CFG\n-TSYS1.MSG\n");
+  std::vector<std::string> mail = testing::SplitCrLf(File("KESL/KEPT.MSG"));
+  ASSERT_GE(mail.size(), 14u) << File("KESL/KEPT.MSG");
+  EXPECT_EQ(mail[0], "From: KESL ZERA Server v1.0");
+  EXPECT_EQ(mail[8], "1. abc");
+  EXPECT_EQ(mail[9], "   D:\\UTILS\\ONE.ZIP,UTILS,123");
+  EXPECT_FALSE(std::filesystem::exists(dir_.path() / "KESL/SYS1.MSG"));
+
+  std::vector<std::string> dropFile = testing::SplitCrLf(File("NODE1/DOOR.SYS"));
+  EXPECT_EQ(dropFile.size(), 31u);
+  EXPECT_EQ(dropFile[9], "JOHN DOE");
+}
+
+TEST_F(DoorCall, BlacklistedCallerIsRefusedTheDiscAndLogged) {
+  Board({});
+  dir_.Write("KESL/GAMES.BL", "SOMEONE ELSE\r\n  JOHN DOE  \r\n");
+  Start();
+  See(testing::kCdListPrompt);
+  Type("1\r");
+  See("You Have Not Access to Games Disc");
+  EXPECT_EQ(screen_.Find("You Have Not Access to Games Disc"), std::make_pair(21, 3));
+  See(testing::kMainMenuTitle);
+  Type("C\r");  // no disc is selected now
+  See("You didn't select any available CD...");
+  Type("R\r");
+  See("Please wait");
+  ASSERT_TRUE(DoorEnded()) << console_->Capture();
+  std::string activity = File("KESL/DOORS01.LOG");
+  EXPECT_NE(activity.find(" KESL v1.2b, On BlackList for: Games Disc\r\n"), std::string::npos) << activity;
+  EXPECT_EQ(activity.find("Selected CD:"), std::string::npos) << activity;
+}
+
+TEST_F(DoorCall, FaultyBoardFilesEndTheCallThroughTheErrorExit) {
+  struct Case {
+    const char* what;
+    std::function<void(const ScratchDir&)> spoil;
+    const char* message;
+    bool logged;  // with a complete KESL.CFG the logs have their place
+  } cases[] = {
+      {"missing index", [](const ScratchDir& d) { std::filesystem::remove(d.path() / "KESL/GAMES.IDX"); },
+       "KESL v1.2b: System Error:  53 - Report to your SysOp.", true},
+      {"short catalogue", [](const ScratchDir& d) { d.Write("KESL/CDLIST.CFG", "D:\\,DL,Games\r\n"); },
+       "KESL v1.2b: System Error:  62 - Report to your SysOp.", true},
+      {"short settings", [](const ScratchDir& d) { d.Write("KESL/KESL.CFG", "1\r\nD:\\\r\n3\r\n"); },
+       "KESL v1.2b: System Error:  62 - Report to your SysOp.", false},
+  };
+  for (const Case& c : cases) {
+    SCOPED_TRACE(c.what);
+    ScratchDir dir;
+    testing::CallerPty pty;
+    BoardOptions options;
+    options.comPort = pty.slavePath();
+    testing::WriteTestBoard(dir, options);
+    c.spoil(dir);
+    unsetenv("KESL_HOST");
+    TmuxSession console(DoorCommand("DOORCONF.CFG", "+0 x10"), (dir.path() / "KESL").string(), FaketimeEnvironment());
+    EXPECT_TRUE(pty.Pump(15000, c.message)) << pty.screen().Text();
+    EXPECT_TRUE(pty.Pump(15000, "Please wait")) << pty.screen().Text();
+    EXPECT_TRUE(pty.PumpUntil(20000, [&] { return console.Capture().find("Pane is dead") != std::string::npos; }))
+        << console.Capture();
+    std::vector<std::string> dropFile = testing::SplitCrLf(ScratchDir::Read(dir.path() / "NODE1/DOOR.SYS"));
+    EXPECT_EQ(dropFile.size(), 31u);  // written back all the same
+    if (!c.logged) continue;
+    std::string errors = ScratchDir::Read(dir.path() / "KESL/ERRORS01.LOG");
+    std::string number = std::string(c.message).substr(25, 4);  // "  53"
+    EXPECT_NE(errors.find(" KESL v1.2b: System Error:" + number + "\r\n"), std::string::npos) << errors;
+    std::string activity = ScratchDir::Read(dir.path() / "KESL/DOORS01.LOG");
+    EXPECT_NE(activity.find(" KESL v1.2b, Error:" + number + " Log-Off: JOHN DOE\r\n"), std::string::npos)
+        << activity;
+  }
+}
+
+TEST_F(DoorCall, TwoNodesStartingTogetherLeaveASoundCatalogue) {
+  Board({.discs = 12});
+  testing::CallerPty second;
+  dir_.Write("KESL/KESLHOST.CFG", "C: ..\nD: ../discs/GAMES cdrom\nCOM1: " + pty_.slavePath() +
+                                      "\nCOM2: " + second.slavePath() + "\n");
+  BoardOptions node2{.callerName = "JANE ROE", .node = 2};
+  std::vector<std::string> lines = testing::DoorSysLines(node2);
+  lines[0] = "COM2:";
+  dir_.Write("NODE2/DOOR.SYS", testing::CrLfLines(lines));
+  dir_.Write("KESL/DOORCON2.CFG", testing::CrLfLines({"C:\\NODE2\\DOOR.SYS", "The Test Board", "Sam", "Sysop"}));
+  unsetenv("KESL_HOST");
+  std::string work = (dir_.path() / "KESL").string();
+  console_ = std::make_unique<TmuxSession>(DoorCommand("DOORCONF.CFG", ""), work);
+  TmuxSession console2(DoorCommand("DOORCON2.CFG", ""), work);
+
+  ASSERT_TRUE(pty_.Pump(15000, testing::kCdListPrompt)) << screen_.Text();
+  ASSERT_TRUE(second.Pump(15000, testing::kCdListPrompt)) << second.screen().Text();
+  std::vector<std::string> catalogue = testing::SplitCrLf(File("KESL/CDLIST.CFG"));
+  ASSERT_EQ(catalogue.size(), 12u) << File("KESL/CDLIST.CFG");
+  EXPECT_EQ(catalogue[0], "D:\\,DL,Games Disc,GAMES.IDX,,");
+  for (size_t k = 1; k < catalogue.size(); ++k)
+    EXPECT_EQ(catalogue[k], "#:\\,RL,Disc " + std::to_string(k + 1) + ",DISC" + std::to_string(k + 1) + ".IDX,,");
+  for (const char* leftover : {"KESL/D.DAT", "KESL/CDLIST.NEW"})
+    EXPECT_FALSE(std::filesystem::exists(dir_.path() / leftover)) << leftover;
+
+  LeaveThroughTheMenu();
+  ASSERT_TRUE(second.Type("1\r"));
+  ASSERT_TRUE(second.Pump(15000, testing::kMainMenuTitle));
+  second.Pump(150);
+  ASSERT_TRUE(second.Type("R\r"));
+  EXPECT_TRUE(second.Pump(15000, "Please wait")) << second.screen().Text();
+  EXPECT_NE(File("KESL/DOORS02.LOG").find("Log-In: JANE ROE"), std::string::npos);
+}
+
+}  // namespace
+}  // namespace kesl
