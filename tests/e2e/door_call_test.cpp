@@ -287,14 +287,18 @@ TEST_F(DoorCall, FaultyBoardFilesEndTheCallThroughTheErrorExit) {
     const char* what;
     std::function<void(const ScratchDir&)> spoil;
     const char* message;
-    bool logged;  // with a complete KESL.CFG the logs have their place
+    bool errorLogged;     // with a complete KESL.CFG the logs have their place
+    bool activityLogged;  // unless the disk holding the activity log is full
   } cases[] = {
       {"missing index", [](const ScratchDir& d) { std::filesystem::remove(d.path() / "KESL/GAMES.IDX"); },
-       "KESL v1.2b: System Error:  53 - Report to your SysOp.", true},
+       "KESL v1.2b: System Error:  53 - Report to your SysOp.", true, true},
       {"short catalogue", [](const ScratchDir& d) { d.Write("KESL/CDLIST.CFG", "D:\\,DL,Games\r\n"); },
-       "KESL v1.2b: System Error:  62 - Report to your SysOp.", true},
+       "KESL v1.2b: System Error:  62 - Report to your SysOp.", true, true},
       {"short settings", [](const ScratchDir& d) { d.Write("KESL/KESL.CFG", "1\r\nD:\\\r\n3\r\n"); },
-       "KESL v1.2b: System Error:  62 - Report to your SysOp.", false},
+       "KESL v1.2b: System Error:  62 - Report to your SysOp.", false, false},
+      // The log-in line fails, and so does the log-off line on the way out.
+      {"full disk", [](const ScratchDir& d) { std::filesystem::create_symlink("/dev/full", d.path() / "KESL/DOORS01.LOG"); },
+       "KESL v1.2b: System Error:  61 - Report to your SysOp.", true, false},
   };
   for (const Case& c : cases) {
     SCOPED_TRACE(c.what);
@@ -312,10 +316,11 @@ TEST_F(DoorCall, FaultyBoardFilesEndTheCallThroughTheErrorExit) {
         << console.Capture();
     std::vector<std::string> dropFile = testing::SplitCrLf(ScratchDir::Read(dir.path() / "NODE1/DOOR.SYS"));
     EXPECT_EQ(dropFile.size(), 31u);  // written back all the same
-    if (!c.logged) continue;
+    if (!c.errorLogged) continue;
     std::string errors = ScratchDir::Read(dir.path() / "KESL/ERRORS01.LOG");
     std::string number = std::string(c.message).substr(25, 4);  // "  53"
     EXPECT_NE(errors.find(" KESL v1.2b: System Error:" + number + "\r\n"), std::string::npos) << errors;
+    if (!c.activityLogged) continue;
     std::string activity = ScratchDir::Read(dir.path() / "KESL/DOORS01.LOG");
     EXPECT_NE(activity.find(" KESL v1.2b, Error:" + number + " Log-Off: JOHN DOE\r\n"), std::string::npos)
         << activity;
