@@ -100,7 +100,13 @@ void SendSysopRequestMail(Door& door) {
   mail.Line(" KESL-Rom Door v1.2b and KESL ZERA Server v1.0 - CD-ROM files on-line and off-line.");
   mail.Close();
 
-  kit.commands.Run("MSGPOST -Cpost2sys.cfg -T" + name);
+  host::CommandResult posted = kit.commands.Run("MSGPOST -Cpost2sys.cfg -T" + name);
+  if (!posted.ran) {
+    // A poster that cannot be started (a DOS program, say) must not cost the
+    // mail: the file stays and the next log-off extends and posts it.
+    kit.startupMessages.push_back(posted.error + "; the sysop mail stays in " + name);
+    return;
+  }
   kit.files.Delete(name);
 }
 

@@ -131,5 +131,12 @@ TEST(SysopMailName, IsSysAndTheNodeNumber) {
   }
 }
 
+TEST_F(SysopMailTest, APosterThatCannotRunLeavesTheMailForTheNextLogOff) {
+  std::filesystem::permissions(f.dir().path() / "MSGPOST.EXE", std::filesystem::perms::owner_read);
+  door::SendSysopRequestMail(f.door());
+  EXPECT_FALSE(Exists("POSTED.MSG"));
+  EXPECT_NE(f.Read("SYS1.MSG").find("2. JANE ROE"), std::string::npos);
+}
+
 }  // namespace
 }  // namespace kesl

@@ -327,6 +327,37 @@ TEST_F(DoorCall, FaultyBoardFilesEndTheCallThroughTheErrorExit) {
   }
 }
 
+TEST_F(DoorCall, MissingScreenAndDamagedListAreShownAndTheCallGoesOn) {
+  Board({});
+  std::filesystem::remove(dir_.path() / "KESL/FILEDESC.ANS");
+  const std::string columns = "      7  03-01-26  ";  // size at 15, date at 24, description at 34
+  std::string damaged = "GAME0001.ZIP  " + columns + "Arcade game number 1\r\n";
+  damaged += std::string("\0\0\0\xff\xfe garbage without columns", 30) + "\r\n";
+  damaged += "GAME0002.ZIP" + std::string(300, 'x') + "\r\n";  // far too long
+  damaged += "GAME0003.ZIP  " + columns + "@X1FColour codes@X07 in a description\r\n";
+  dir_.Write("KESL/LISTS/ARCADE.LST", damaged);
+  Start();
+  See(testing::kCdListPrompt);
+  Type("1\r");
+  See(testing::kMainMenuTitle);
+  Type("C\r");
+  See("<End of List>");
+  Type("1\r");
+  See("File not found - Please report to sysop!");
+  SeeAt(6, 1, "GAME0003.ZIP C");  // the short line is passed over
+  EXPECT_EQ(At(20, 3, 36), "<Total Lines:  4>, <Screen Page:  1>");
+  EXPECT_EQ(At(4, 1, 14), "GAME0001.ZIP A");
+  EXPECT_EQ(At(5, 1, 14), "GAME0002.ZIP B");
+  EXPECT_EQ(At(5, 15, 7), "xxxxxxx");  // cut to its columns
+  EXPECT_EQ(At(6, 34, 12), "Colour codes");  // list texts go through the colour codes like every text
+  Type("M\r");
+  See(testing::kMainMenuTitle);
+  Type("R\r");
+  See("Please wait");
+  ASSERT_TRUE(DoorEnded()) << console_->Capture();
+  EXPECT_NE(File("KESL/DOORS01.LOG").find("Log-Off: JOHN DOE"), std::string::npos);
+}
+
 TEST_F(DoorCall, TwoNodesStartingTogetherLeaveASoundCatalogue) {
   Board({.discs = 12});
   testing::CallerPty second;
