@@ -7,6 +7,7 @@
 #include <spawn.h>
 #include <sys/wait.h>
 
+#include <algorithm>
 #include <filesystem>
 #include <memory>
 #include <set>
@@ -17,6 +18,7 @@
 #include "host/host.h"
 #include "support/run_program.h"
 #include "support/scratch_dir.h"
+#include "support/tmux_session.h"
 #include "text/items.h"
 
 extern char** environ;
@@ -230,6 +232,25 @@ TEST_F(DemoBoard, EveryScreenAndHelpFileTheDoorShowsIsThere) {
                          "SELECT.HLP",   "CHOOSE.HLP",     "OFFLIN.HLP",  "GLOBDL.HLP",  "TXTSRC.HLP",
                          "HELPON.HLP",   "PAGSYS.HLP",     "LSTCLL.HLP",  "USRSTA.HLP",  "RETBBS.HLP"};
   for (const char* name : files) EXPECT_TRUE(Exists(std::string("C:\\KESL\\") + name)) << name;
+}
+
+// A local call on the sysop's console, as scripts/demo.sh starts it: the CD
+// check finds the disc of drive D:, the caller picks it and leaves.
+TEST_F(DemoBoard, LocalCallFindsTheDiscInTheDriveAndEndsInOrder) {
+  unsetenv("KESL_HOST");
+  testing::TmuxSession console({std::string(KESL_BIN_DIR) + "/kesl", "KESLDOOR.CFG"}, work().string());
+  ASSERT_TRUE(console.WaitFor("M = menu", 15000)) << console.Capture();
+  EXPECT_TRUE(console.WaitFor("GAMES           DL", 5000)) << console.Capture();
+  EXPECT_TRUE(console.WaitFor("UTILS           RL", 5000)) << console.Capture();
+  console.SendKeys({"1", "Enter"});
+  ASSERT_TRUE(console.WaitFor("MAIN MENU", 10000)) << console.Capture();
+  console.SendKeys({"R", "Enter"});
+  ASSERT_TRUE(console.WaitFor("Pane is dead", 20000)) << console.Capture();
+  std::string dropFile = ScratchDir::Read(demo() / "board/NODE1/DOOR.SYS");
+  EXPECT_EQ(std::count(dropFile.begin(), dropFile.end(), '\n'), 31) << dropFile;
+  std::string activity = ScratchDir::Read(work() / "DOORS01.LOG");
+  EXPECT_NE(activity.find(" KESL v1.2b, Selected CD: GAMES\r\n"), std::string::npos) << activity;
+  EXPECT_NE(activity.find(" KESL v1.2b,  Log-Off: DEMO CALLER\r\n"), std::string::npos) << activity;
 }
 
 }  // namespace
