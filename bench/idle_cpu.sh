@@ -1,7 +1,7 @@
 #!/usr/bin/env bash
 # The door's CPU while it waits: kesl is started as a board starts it, with
 # the caller line on a pty (a tmux pane's, that nothing else reads) and its
-# local console on another tmux pane, left at its key prompt for a while, and
+# local console on another tmux pane, left at its first prompt for a while, and
 # the CPU seconds it used meanwhile are printed. Goal: below 0.5 % of one core.
 #
 #   bench/idle_cpu.sh [BIN_DIR [SECONDS]]     (defaults: build/bin, 30)
@@ -23,18 +23,21 @@ trap cleanup EXIT
 tmux_ new-session -d -x 80 -y 25 -s caller sleep 3600
 caller_tty=$(tmux_ display -p -t caller '#{pane_tty}')
 
-mkdir -p "$work/NODE1"
-printf 'C: .\nCOM1: %s\n' "$caller_tty" >"$work/KESLHOST.CFG"
-printf 'C:\\NODE1\\DOOR.SYS\r\nThe Bench Board\r\nSam\r\nSysop\r\n' >"$work/DOORCONF.CFG"
-printf '%s\r\n' COM1: 14400 8 3 N Y N Y Y "JOHN DOE" "SPRINGFIELD, IL" 555-123-4567 555-765-4321 \
-  SECRET 110 42 03-01-2026 3600 60 GR 24 N ABC 7 12-31-2027 1234 Z 5 9 512 2048 >"$work/NODE1/DOOR.SYS"
+# The demo board, with the caller on COM1 (the pane's pty) instead of a local call.
+repo=$(cd "$(dirname "${BASH_SOURCE[0]}")/.." && pwd)
+"$repo/scripts/demo.sh" --prepare "$work/demo" >/dev/null
+board="$work/demo/board"
+printf 'COM1: %s\n' "$caller_tty" >>"$board/KESL/KESLHOST.CFG"
+printf '%s\r\n' COM1: 14400 8 1 N Y N Y Y "JOHN DOE" "SPRINGFIELD, IL" 555-123-4567 555-765-4321 \
+  SECRET 110 42 03-01-2026 3600 60 GR 24 N ABC 7 12-31-2027 1234 Z 5 9 512 2048 >"$board/NODE1/DOOR.SYS"
 
-env -u KESL_HOST tmux -L "$socket" -f /dev/null new-session -d -x 80 -y 25 -s door -c "$work" "$kesl" DOORCONF.CFG
+# The door waits at its first prompt, the CD list.
+env -u KESL_HOST tmux -L "$socket" -f /dev/null new-session -d -x 80 -y 25 -s door -c "$board/KESL" "$kesl" KESLDOOR.CFG
 for _ in $(seq 100); do
-  tmux_ capture-pane -p -t caller | grep -q "Press any key" && break
+  tmux_ capture-pane -p -t caller | grep -q "M = menu" && break
   sleep 0.1
 done
-tmux_ capture-pane -p -t caller | grep -q "Press any key" || { echo "kesl did not reach its prompt" >&2; exit 1; }
+tmux_ capture-pane -p -t caller | grep -q "M = menu" || { echo "kesl did not reach its prompt" >&2; exit 1; }
 pid=$(tmux_ display -p -t door '#{pane_pid}')
 [ "$(cat /proc/"$pid"/comm)" = kesl ] || { echo "pane $pid is not kesl" >&2; exit 1; }
 

@@ -36,6 +36,20 @@ TEST(DoorMessagesTest, MinutesLeftInNumberTextForm) {
   EXPECT_EQ(f.door().call.minutesLeft, 45.0f);
 }
 
+TEST(DoorMessagesTest, CarrierGoneAfterATransferIsLoggedForRemoteCallersOnly) {
+  testing::DoorFixture f;
+  door::CheckCarrierAfterTransfer(f.door());
+  EXPECT_EQ(f.door().call.carrierGone, 0);
+  f.kitFixture().HangUp();
+  door::CheckCarrierAfterTransfer(f.door());
+  EXPECT_EQ(f.door().call.carrierGone, 1);
+  EXPECT_EQ(f.ErrorLog(), "! 12-31-2026 12:00:00 KESL v1.2b: User Dropped Carrier.\r\n");
+
+  testing::DoorFixture local(false);
+  door::CheckCarrierAfterTransfer(local.door());
+  EXPECT_EQ(local.door().call.carrierGone, 0);
+}
+
 TEST(DoorMessagesTest, NthCharacter) {
   EXPECT_EQ(door::FindNthChar("CD07.IDX", '.', 1), 5);
   EXPECT_EQ(door::FindNthChar("A.B.C", '.', 2), 4);

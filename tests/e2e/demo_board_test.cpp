@@ -245,7 +245,7 @@ TEST_F(DemoBoard, LocalCallFindsTheDiscInTheDriveAndEndsInOrder) {
   console.SendKeys({"1", "Enter"});
   ASSERT_TRUE(console.WaitFor("MAIN MENU", 10000)) << console.Capture();
   console.SendKeys({"R", "Enter"});
-  ASSERT_TRUE(console.WaitFor("Pane is dead", 20000)) << console.Capture();
+  ASSERT_TRUE(console.WaitForEnd(20000)) << console.Capture();
   std::string dropFile = ScratchDir::Read(demo() / "board/NODE1/DOOR.SYS");
   EXPECT_EQ(std::count(dropFile.begin(), dropFile.end(), '\n'), 31) << dropFile;
   std::string activity = ScratchDir::Read(work() / "DOORS01.LOG");

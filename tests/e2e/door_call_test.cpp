@@ -78,7 +78,7 @@ class DoorCall : public ::testing::Test {
   // Waits for the door to end, reading what it still sends (its exit waits for the line to drain).
   bool DoorEnded() {
     for (int i = 0; i < 100; ++i) {
-      if (console_->Capture().find("Pane is dead") != std::string::npos) return true;
+      if (console_->ProgramEnded()) return true;
       pty_.Pump(200);
     }
     return false;
@@ -154,6 +154,16 @@ TEST_F(DoorCall, FromTheCdCheckThroughEveryListingToTheLogOff) {
   EXPECT_EQ(At(14, 62, 2), "< ") << screen_.Text();
   EXPECT_NE(At(14, 62, 17).find(" min. left >"), std::string::npos) << screen_.Text();
   EXPECT_EQ(screen_.Foreground(14, 62), 9);
+
+  // S: the list again; Enter keeps the disc chosen before and names it.
+  Type("S\r");
+  See(testing::kCdListTitle);
+  SeeAt(17, 75, "RL");
+  EXPECT_EQ(screen_.Foreground(4, 25), 2);
+  Type("\r");
+  See("(Pre)Selected CD is: < 1> Games Disc");
+  EXPECT_EQ(screen_.Find("(Pre)Selected CD is:"), std::make_pair(21, 3));
+  See(testing::kMainMenuTitle);
 
   // Directories: 28 on the first page, the 29th alone on the second.
   Type("C\r");
@@ -312,7 +322,7 @@ TEST_F(DoorCall, FaultyBoardFilesEndTheCallThroughTheErrorExit) {
     TmuxSession console(DoorCommand("DOORCONF.CFG", "+0 x10"), (dir.path() / "KESL").string(), FaketimeEnvironment());
     EXPECT_TRUE(pty.Pump(15000, c.message)) << pty.screen().Text();
     EXPECT_TRUE(pty.Pump(15000, "Please wait")) << pty.screen().Text();
-    EXPECT_TRUE(pty.PumpUntil(20000, [&] { return console.Capture().find("Pane is dead") != std::string::npos; }))
+    EXPECT_TRUE(pty.PumpUntil(20000, [&] { return console.ProgramEnded(); }))
         << console.Capture();
     std::vector<std::string> dropFile = testing::SplitCrLf(ScratchDir::Read(dir.path() / "NODE1/DOOR.SYS"));
     EXPECT_EQ(dropFile.size(), 31u);  // written back all the same
@@ -344,12 +354,14 @@ TEST_F(DoorCall, MissingScreenAndDamagedListAreShownAndTheCallGoesOn) {
   See("<End of List>");
   Type("1\r");
   See("File not found - Please report to sysop!");
-  SeeAt(6, 1, "GAME0003.ZIP C");  // the short line is passed over
+  SeeAt(6, 34, "Colour codes");  // the last entry's description is drawn last
   EXPECT_EQ(At(20, 3, 36), "<Total Lines:  4>, <Screen Page:  1>");
   EXPECT_EQ(At(4, 1, 14), "GAME0001.ZIP A");
   EXPECT_EQ(At(5, 1, 14), "GAME0002.ZIP B");
   EXPECT_EQ(At(5, 15, 7), "xxxxxxx");  // cut to its columns
-  EXPECT_EQ(At(6, 34, 12), "Colour codes");  // list texts go through the colour codes like every text
+  EXPECT_EQ(At(6, 1, 14), "GAME0003.ZIP C");  // the short line before it is passed over
+  // List texts go through the colour codes like every text of the door.
+  EXPECT_EQ(screen_.Background(6, 34), 1);
   Type("M\r");
   See(testing::kMainMenuTitle);
   Type("R\r");

@@ -105,7 +105,7 @@ TEST_F(DoorOnPty, CallerHangingUpMidGoodbyeEndsCleanly) {
   EXPECT_TRUE(console.WaitFor("Please wait", 20000)) << console.Capture();  // the goodbye, locally only
   // The door has ended; its last screen stays on the sysop's terminal (the
   // lines below it push its top rows into the history, as a shell prompt would).
-  EXPECT_TRUE(console.WaitFor("Pane is dead", 30000)) << console.Capture();
+  EXPECT_TRUE(console.WaitForEnd(30000)) << console.Capture();
   std::string last = console.CaptureWithHistory();
   size_t dropped = last.find("Carrier Dropped...");
   EXPECT_NE(dropped, std::string::npos) << last;

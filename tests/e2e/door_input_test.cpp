@@ -240,7 +240,7 @@ TEST_F(DoorAtPrompt, KeyboardTimeOutUnderFaketime) {
   EXPECT_EQ(caller_.Foreground(row, col), 12);
   EXPECT_TRUE(Pump(10000, "Please wait")) << caller_.Text();
   EXPECT_NE(sent_.find("expired!\a"), std::string::npos);  // with the bell
-  ASSERT_TRUE(PumpUntil(10000, [&] { return console_->Capture().find("Pane is dead") != std::string::npos; }))
+  ASSERT_TRUE(PumpUntil(10000, [&] { return console_->ProgramEnded(); }))
       << console_->Capture();  // the door has ended (the caller's side read meanwhile)
   EXPECT_NE(console_->CaptureWithHistory().find("Sorry, but your keyboard time has expired!"), std::string::npos)
       << console_->CaptureWithHistory();

@@ -7,6 +7,7 @@
 #include <unistd.h>
 
 #include <cstdio>
+#include <cstdlib>
 
 extern char** environ;
 
@@ -61,6 +62,29 @@ TmuxSession::TmuxSession(const std::vector<std::string>& command, const std::str
   }
   arguments.insert(arguments.end(), command.begin(), command.end());
   Tmux(arguments);
+  std::string pid;
+  Tmux({"display", "-p", "#{pane_pid}"}, &pid);
+  pid_ = std::atoi(pid.c_str());
+}
+
+bool TmuxSession::ProgramEnded() const {
+  if (pid_ <= 0) return true;
+  // Gone, or a zombie: "pid (comm) S ...", the state after the last ')'.
+  std::FILE* stat = std::fopen(("/proc/" + std::to_string(pid_) + "/stat").c_str(), "r");
+  if (stat == nullptr) return true;
+  std::string text = ReadAll(stat);
+  std::fclose(stat);
+  size_t close = text.rfind(')');
+  return close == std::string::npos || text.compare(close + 1, 2, " Z") == 0;
+}
+
+bool TmuxSession::WaitForEnd(int timeoutMs) const {
+  for (int waited = 0; waited < timeoutMs; waited += 50) {
+    if (ProgramEnded()) return true;
+    timespec pause{0, 50 * 1000 * 1000};
+    nanosleep(&pause, nullptr);
+  }
+  return ProgramEnded();
 }
 
 TmuxSession::~TmuxSession() {

@@ -23,11 +23,16 @@ class TmuxSession {
   // Waits until the text is on the pane; false after the timeout.
   bool WaitFor(const std::string& text, int timeoutMs) const;
   void SendKeys(const std::vector<std::string>& keys) const;
+  // True once the pane's program has ended (tmux may not have reaped it yet:
+  // under load its notice of the end can come late, so this looks at the process).
+  bool ProgramEnded() const;
+  bool WaitForEnd(int timeoutMs) const;
 
  private:
   int Tmux(const std::vector<std::string>& arguments, std::string* output = nullptr) const;
   std::string socket_;
   std::string config_;
+  int pid_ = -1;  // the pane's program
 };
 
 }  // namespace kesl::testing
