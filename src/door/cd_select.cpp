@@ -5,10 +5,10 @@
 
 #include "door/cd_catalogue.h"
 #include "door/door_files.h"
+#include "door/door_input.h"
 #include "door/door_logs.h"
 #include "door/door_messages.h"
 #include "link/display_file.h"
-#include "link/input.h"
 #include "link/output.h"
 #include "text/fields.h"
 #include "text/items.h"
@@ -41,13 +41,7 @@ void Print(Door& door, std::string_view text, int row, int col, int fg) {
 
 // The caller's entry at the CD prompt, as a catalogue number (M and Enter give 0).
 int16_t ReadCdChoice(Door& door) {
-  link::CallState& state = door.kit.state;
-  state.allowedChars = "1234567890Mm";
-  int row = 19;
-  int col = 34;
-  link::InputAt(door.kit, "", 2, row, col, 4, 0);
-  state.inputBuffer = text::UpperAscii(state.inputBuffer);
-  return text::ToInt16(text::NumericValue(state.inputBuffer));
+  return text::ToInt16(text::NumericValue(AskAt(door, "", 2, 19, 34, 4, "1234567890Mm")));
 }
 
 // The earlier choice stays: it is read again and named.

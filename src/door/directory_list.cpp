@@ -4,8 +4,8 @@
 
 #include "door/cd_catalogue.h"
 #include "door/door_files.h"
+#include "door/door_input.h"
 #include "door/door_messages.h"
-#include "link/input.h"
 #include "link/output.h"
 #include "text/fields.h"
 #include "text/items.h"
@@ -64,15 +64,7 @@ void ReadIndexSummary(Door& door) {
 }
 
 // The caller's entry after a page; true when it ends the list.
-bool ReadEntry(Door& door) {
-  link::CallState& state = door.kit.state;
-  state.allowedChars = "1234567890Mm";
-  int row = 19;
-  int col = 57;
-  link::InputAt(door.kit, "", 3, row, col, 4, 0);
-  state.inputBuffer = text::UpperAscii(state.inputBuffer);
-  return !state.inputBuffer.empty();
-}
+bool ReadEntry(Door& door) { return !AskAt(door, "", 3, 19, 57, 4, "1234567890Mm").empty(); }
 
 }  // namespace
 

@@ -23,6 +23,10 @@ void OpenOrFail(Door& door, std::string_view path, std::string_view mode, host::
   if (error != 0) FailWith(path, error);
 }
 
+void ChangeDirOrFail(Door& door, const std::string& path) {
+  if (int error = door.kit.files.ChangeDir(path)) FailWith(path, error);
+}
+
 void WriteOrFail(std::string_view path, int dosError) {
   if (dosError != 0) FailWith(path, dosError);
 }

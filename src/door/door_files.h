@@ -18,6 +18,9 @@ void OpenOrFail(Door& door, std::string_view path, std::string_view mode, host::
 // Throws the run-time error for a DOS error number of a write (nothing for 0).
 void WriteOrFail(std::string_view path, int dosError);
 
+// Makes the directory current (CHDIR); a run-time error when it cannot be.
+void ChangeDirOrFail(Door& door, const std::string& path);
+
 // A run-time error for path from a DOS error number.
 [[noreturn]] void FailWith(std::string_view path, int dosError);
 

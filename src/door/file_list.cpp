@@ -31,10 +31,6 @@ std::string Columns(std::string_view line, size_t from, size_t width) {
   return text::PadOrCut(piece, width);
 }
 
-void ChangeDirOrFail(Door& door, const std::string& path) {
-  if (int error = door.kit.files.ChangeDir(path)) FailWith(path, error);
-}
-
 struct ListShape {
   int lines = 0;
   bool header = false;  // line 4 begins with 12 hyphens

@@ -2,10 +2,9 @@
 
 #include <string>
 
+#include "door/door_input.h"
 #include "door/door_messages.h"
-#include "link/input.h"
 #include "link/output.h"
-#include "text/fields.h"
 
 namespace kesl::door {
 
@@ -22,12 +21,7 @@ void ReadMenuKey(Door& door) {
   int col = 58;
   link::Locate(door.kit, row, col);
   link::EraseToColumn(door.kit, 57);
-  link::CallState& state = door.kit.state;
-  state.allowedChars = kMenuKeys;
-  row = 19;
-  col = 57;
-  link::InputAt(door.kit, "", 1, row, col, 4, 0);
-  state.inputBuffer = text::UpperAscii(state.inputBuffer);
+  AskAt(door, "", 1, 19, 57, 4, kMenuKeys);
 }
 
 }  // namespace

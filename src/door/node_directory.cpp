@@ -43,7 +43,7 @@ void DeleteIfThere(Door& door, const std::string& path) {
 }  // namespace
 
 void EnterWorkDirectory(Door& door) {
-  if (int error = door.kit.files.ChangeDir(door.settings.workDir)) FailWith(door.settings.workDir, error);
+  ChangeDirOrFail(door, door.settings.workDir);
 }
 
 void PrepareNodeDirectory(Door& door) {
