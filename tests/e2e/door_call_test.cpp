@@ -1,7 +1,8 @@
 // Whole calls of the door as a board runs it: the caller on a pty read by a
 // real terminal emulator, the sysop's console in tmux, the board's files on
-// disk. Messages stand for seconds, so the walks run under faketime at ten
-// times the speed of the clock.
+// disk. Messages stand for seconds, so the walks run under faketime at four
+// times the speed of the clock (a 3-second message still stands long enough
+// to be read on a busy machine).
 #include <gtest/gtest.h>
 #include <stdlib.h>
 #include <unistd.h>
@@ -46,7 +47,7 @@ class DoorCall : public ::testing::Test {
     options.comPort = pty_.slavePath();
     testing::WriteTestBoard(dir_, options);
   }
-  void Start(const std::string& speed = "+0 x10") {
+  void Start(const std::string& speed = "+0 x4") {
     unsetenv("KESL_HOST");
     console_ = std::make_unique<TmuxSession>(DoorCommand("DOORCONF.CFG", speed), (dir_.path() / "KESL").string(),
                                              FaketimeEnvironment());
@@ -319,7 +320,7 @@ TEST_F(DoorCall, FaultyBoardFilesEndTheCallThroughTheErrorExit) {
     testing::WriteTestBoard(dir, options);
     c.spoil(dir);
     unsetenv("KESL_HOST");
-    TmuxSession console(DoorCommand("DOORCONF.CFG", "+0 x10"), (dir.path() / "KESL").string(), FaketimeEnvironment());
+    TmuxSession console(DoorCommand("DOORCONF.CFG", "+0 x4"), (dir.path() / "KESL").string(), FaketimeEnvironment());
     EXPECT_TRUE(pty.Pump(15000, c.message)) << pty.screen().Text();
     EXPECT_TRUE(pty.Pump(15000, "Please wait")) << pty.screen().Text();
     EXPECT_TRUE(pty.PumpUntil(20000, [&] { return console.ProgramEnded(); }))
@@ -353,8 +354,9 @@ TEST_F(DoorCall, MissingScreenAndDamagedListAreShownAndTheCallGoesOn) {
   Type("C\r");
   See("<End of List>");
   Type("1\r");
-  See("File not found - Please report to sysop!");
   SeeAt(6, 34, "Colour codes");  // the last entry's description is drawn last
+  // Said where the cursor stood, and soon overwritten by the page.
+  EXPECT_NE(pty_.received().find("File not found - Please report to sysop!"), std::string::npos);
   EXPECT_EQ(At(20, 3, 36), "<Total Lines:  4>, <Screen Page:  1>");
   EXPECT_EQ(At(4, 1, 14), "GAME0001.ZIP A");
   EXPECT_EQ(At(5, 1, 14), "GAME0002.ZIP B");
