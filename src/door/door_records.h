@@ -79,6 +79,8 @@ struct DoorCall {
   int lockBusy = 0;
   std::array<FilePlace, kPagePlaces> filePage;
   int mixedDirPage = 0;
+  int32_t fileBytes = 0;    // the size of the file in hand during a transfer
+  std::string minutesText;  // the last transfer-time estimate
 };
 
 // The door: the kit and the dialogue's records for one call.

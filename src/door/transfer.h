@@ -1,0 +1,34 @@
+// Downloads: the transfer-time estimate, sending the tagged files through
+// the Zmodem sender (DSZ, or sz of lrzsz in its place), and the archive view
+// through the archive lister (PKUNZIP -v, or unzip -v).
+#pragma once
+
+#include <cstdint>
+#include <string>
+
+#include "door/door_records.h"
+
+namespace kesl::door {
+
+// The line speed of transfers: connectRate, or 14400 on a local call, where
+// portNumber becomes 1 as well.
+int32_t TransferLineSpeed(Door& door);
+
+// minutesText := the minutes `bytes` take at the line speed.
+void EstimateMinutes(Door& door, int32_t bytes);
+
+// Runs "DSZ port N ha both sz -r " + path through the command interpreter;
+// a remote caller's carrier lost meanwhile ends the door as any carrier loss.
+void SendWithZmodem(Door& door, const std::string& path);
+
+// Writes the board's comment into a ZIP copy with RAVENTOL.
+void CommentArchive(Door& door, const std::string& path);
+
+// Key D of the file menu: every tag copied to the node directory, commented,
+// checked against time and allowance, sent; the tag files deleted.
+void TransferTaggedFiles(Door& door);
+
+// Key Z: one archive of the page listed into VZIP.DAT and shown.
+void ViewArchive(Door& door);
+
+}  // namespace kesl::door
