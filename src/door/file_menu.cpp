@@ -4,15 +4,17 @@
 
 #include "door/door_input.h"
 #include "door/door_messages.h"
+#include "door/tag_files.h"
+#include "door/tag_list.h"
+#include "door/tagging.h"
+#include "door/transfer.h"
 #include "link/output.h"
 
 namespace kesl::door {
 
 namespace {
 
-// The keys the menu answers to. Tagging (T), the tag list (V), the download
-// (D) and the archive view (Z) join them with their screens.
-constexpr char kMenuKeys[] = "Mm";
+constexpr char kMenuKeys[] = "DdMmTtVvZz";
 
 // The menu key, upper-cased, into inputBuffer.
 void ReadMenuKey(Door& door) {
@@ -24,10 +26,25 @@ void ReadMenuKey(Door& door) {
   AskAt(door, "", 1, 19, 57, 4, kMenuKeys);
 }
 
+// Key D: the tagged archives sent; the allowance shrinks by the bytes
+// tagged. false, with a message, when nothing was tagged.
+bool Download(Door& door) {
+  if (!door.kit.files.Exists(NodeFile(door, kTagListFile))) {
+    ShowTimedMessage(door, "You didn't TAG any File... ", 3, 21, 3);
+    return false;
+  }
+  TransferTaggedFiles(door);
+  DoorCall& call = door.call;
+  call.byteLimit -= call.requestedBytes;
+  call.requestedBytes = 0;
+  return true;
+}
+
 }  // namespace
 
 void FileMenu(Door& door) {
   std::string& key = door.kit.state.inputBuffer;
+  float pageMinutes = 0;  // minutes of the archives tagged in this run
   for (;;) {
     ReadMenuKey(door);
     if (door.call.currentCd.status != "DL") {  // an off-line disc outside request mode
@@ -38,9 +55,23 @@ void FileMenu(Door& door) {
       return;
     }
     switch (key.empty() ? '\r' : key.front()) {
+      case 'T':
+        TagPageArchive(door, pageMinutes);
+        continue;
+      case 'V':
+        if (!ShowTagList(door)) continue;
+        key = "G";
+        return;
+      case 'D':
+        if (!Download(door)) continue;
+        key = "M";  // back to the main menu
+        return;
+      case 'Z':
+        ViewArchive(door);
+        key.clear();
+        return;
       case 'M':  // leave the list
         return;
-      // T tags a file of the page and comes back here; V, D and Z follow with their screens.
       default:  // Enter: the next page
         key.clear();
         return;

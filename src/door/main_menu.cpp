@@ -5,11 +5,13 @@
 #include "door/caller_statistics.h"
 #include "door/cd_catalogue.h"
 #include "door/cd_select.h"
+#include "door/description_search.h"
 #include "door/directory_list.h"
 #include "door/door_input.h"
 #include "door/door_logs.h"
 #include "door/door_messages.h"
 #include "door/file_list.h"
+#include "door/global_download.h"
 #include "door/help_topics.h"
 #include "door/last_callers.h"
 #include "door/log_off.h"
@@ -38,13 +40,13 @@ void NotAvailableYet(Door& door) { ShowTimedMessage(door, "Sorry, not available 
 std::string LevelText(const Door& door) { return text::NumberText(door.kit.caller.securityLevel); }
 
 void GlobalDownloadKey(Door& door) {
-  if (door.settings.globalDownloadLevel <= door.kit.caller.securityLevel) return NotAvailableYet(door);
+  if (door.settings.globalDownloadLevel <= door.kit.caller.securityLevel) return GlobalDownload(door);
   ShowTimedMessage(door, "Your Level <@X0F" + LevelText(door) +
                              "@X0C> is to LOW for Global DownLoad... @X0FUse normal DownLoad.", 5, 21, 5);
 }
 
 void SearchKey(Door& door) {
-  if (CdSelected(door)) return NotAvailableYet(door);
+  if (CdSelected(door)) return SearchDescriptions(door);
   ShowTimedMessage(door, "You didn't select any available CD... ", 3, 21, 3);
 }
 

@@ -6,6 +6,7 @@
 #include <time.h>
 #include <unistd.h>
 
+#include <atomic>
 #include <cstdio>
 #include <cstdlib>
 
@@ -21,6 +22,11 @@ std::string ReadAll(FILE* file) {
   char buffer[4096];
   while (size_t n = std::fread(buffer, 1, sizeof buffer, file)) text.append(buffer, n);
   return text;
+}
+
+int NextSessionNumber() {
+  static std::atomic<int> next{0};
+  return ++next;
 }
 
 }  // namespace
@@ -48,7 +54,8 @@ int TmuxSession::Tmux(const std::vector<std::string>& arguments, std::string* ou
 
 TmuxSession::TmuxSession(const std::vector<std::string>& command, const std::string& directory,
                          const std::vector<std::string>& environment)
-    : socket_("kesl-test-" + std::to_string(getpid()) + "-" + std::to_string(reinterpret_cast<uintptr_t>(this))) {
+    // A fresh name for every session: a server being killed may still hold an old one.
+    : socket_("kesl-test-" + std::to_string(getpid()) + "-" + std::to_string(NextSessionNumber())) {
   // The pane (and its last screen) stays after the program ends.
   config_ = "/tmp/" + socket_ + ".conf";
   if (FILE* conf = std::fopen(config_.c_str(), "w")) {

@@ -1,0 +1,123 @@
+#include "door/tagging.h"
+
+#include <cstdint>
+
+#include "door/door_files.h"
+#include "door/door_input.h"
+#include "door/door_messages.h"
+#include "door/tag_files.h"
+#include "door/transfer.h"
+#include "link/output.h"
+#include "text/fields.h"
+#include "text/number_text.h"
+#include "text/numeric_value.h"
+#include "text/rounding.h"
+
+namespace kesl::door {
+
+namespace {
+
+constexpr char kPageLetters[] = "AaBbCcDdEeFfGgHhIiJjKkLlMmNn";
+constexpr int kLetterCol = 14;
+constexpr int kTaggedColour = 13;
+constexpr int kLetterColour = 15;
+
+void PrintLetter(Door& door, int place, const std::string& letter, int colour) {
+  int row = place + 3;
+  int col = kLetterCol;
+  link::PrintAt(door.kit, letter, row, col, colour, 0);
+}
+
+// In request mode the archive goes on the caller's request list instead of
+// the tag files (AppendRequestedFile, with the off-line requests). Until the
+// request list exists here a request passes the checks and is kept nowhere.
+bool RequestArchive(Door& /*door*/, const FilePlace& /*place*/) { return true; }
+
+// The checks of one tag and its entry in the tag files (or the request list);
+// false when refused, with the refusal shown.
+bool AcceptTag(Door& door, const FilePlace& place, float pageMinutes) {
+  DoorCall& call = door.call;
+  if (pageMinutes > call.minutesLeft) {
+    ShowTimedMessage(door,
+                     "Transfer Time <" + text::NumberTextSingle(pageMinutes) + "> exceeded Remaining Time <" +
+                         text::NumberTextSingle(call.minutesLeft) + ">",
+                     3, 22, 3);
+    return false;
+  }
+  if (call.requestedBytes > call.byteLimit) {
+    ShowTimedMessage(door,
+                     "Total Bytes for DL <" + text::NumberText(call.requestedBytes) + "> exceeded Remaining Bytes <" +
+                         text::NumberText(call.byteLimit) + ">",
+                     3, 22, 3);
+    return false;
+  }
+  if (call.requestMode == 1) return RequestArchive(door, place);
+  return AddTag(door, call.dirPath, place.name, place.size, call.minutesText);
+}
+
+}  // namespace
+
+bool AddTag(Door& door, const std::string& dirPath, const std::string& name, const std::string& size,
+            const std::string& minutes) {
+  ChangeDirOrFail(door, door.settings.workDir + door.call.nodeDir);
+  const int count = ReadTagCount(door);
+  if (count + 1 > kMaxTags) {
+    ShowTimedMessage(door, "Maximum number of Taged Files is 28...                  ", 3, 21, 3);
+    ChangeDirOrFail(door, door.call.cdListDir);
+    return false;
+  }
+  WriteTagCount(door, count + 1);
+  WriteTag(door, count + 1, TagRecord{dirPath, name, size, minutes});
+  ChangeDirOrFail(door, door.call.cdListDir);  // where the file list reads on
+  return true;
+}
+
+int PickPageArchive(Door& door) {
+  DoorCall& call = door.call;
+  const std::string letter =
+      AskAt(door, "Enter @X0FLETTER@X02 (white colored) to TAG desired Archive : ", 1, 21, 3, 2, kPageLetters);
+  if (letter.empty()) return 0;
+  for (int p = 0; p < DoorCall::kPagePlaces; ++p) {
+    FilePlace& entry = call.filePage[p];
+    if (entry.letter != letter) continue;
+    entry.letter = "<";
+    PrintLetter(door, p + 1, entry.letter, kTaggedColour);
+    if (call.mixedDirPage == 1) call.dirPath = call.currentCd.driveRoot + text::TrimRight(entry.dirPath);
+    return p + 1;
+  }
+  return 0;
+}
+
+void EraseLetterPrompt(Door& door) {
+  int row = 21;
+  int col = 79;
+  link::Locate(door.kit, row, col);
+  link::EraseToColumn(door.kit, 3);
+}
+
+void TagPageArchive(Door& door, float& pageMinutes) {
+  DoorCall& call = door.call;
+  const int place = PickPageArchive(door);
+  if (place > 0) {
+    FilePlace& entry = call.filePage[place - 1];
+    const std::string letter = door.kit.state.inputBuffer;
+    const float minutesBefore = pageMinutes;
+    const int32_t bytesBefore = call.requestedBytes;
+
+    const int32_t size = text::ToInt32(text::NumericValue(entry.size));
+    EstimateMinutes(door, size);
+    pageMinutes += static_cast<float>(text::NumericValue(call.minutesText));
+    // A total beyond 32 bits is a run-time error (overflow).
+    call.requestedBytes = text::ToInt32(static_cast<double>(call.requestedBytes) + size);
+    ShowMinutesLeft(door, 19, 62);
+    if (!AcceptTag(door, entry, pageMinutes)) {
+      entry.letter = letter;
+      PrintLetter(door, place, letter, kLetterColour);
+      pageMinutes = minutesBefore;
+      call.requestedBytes = bytesBefore;
+    }
+  }
+  EraseLetterPrompt(door);
+}
+
+}  // namespace kesl::door

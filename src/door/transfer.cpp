@@ -1,0 +1,146 @@
+#include "door/transfer.h"
+
+#include <algorithm>
+#include <cstdint>
+#include <string>
+
+#include "door/door_files.h"
+#include "door/door_logs.h"
+#include "door/door_messages.h"
+#include "door/tag_files.h"
+#include "link/file_helpers.h"
+#include "link/output.h"
+#include "text/fields.h"
+#include "text/number_text.h"
+#include "text/numeric_value.h"
+#include "text/rounding.h"
+
+namespace kesl::door {
+
+namespace {
+
+constexpr int kLocalLineSpeed = 14400;
+
+// Runs an outside program's command line; one that could not be started
+// at all leaves an error-log line. Its exit status is never looked at.
+bool RunOutside(Door& door, const std::string& commandLine) {
+  host::CommandResult result = door.kit.commands.Run(commandLine);
+  if (result.ran) return true;
+  WriteErrorLog(door, "! " + LogStamp(door) + " KESL v1.2b: " + result.error);
+  return false;
+}
+
+// The Zmodem sender on path; false when it could not be started (the
+// caller is told). Leaves carrierGone set when a remote caller hung up.
+bool RunZmodemSender(Door& door, const std::string& path) {
+  const std::string command = "DSZ port " + text::NumberText(door.kit.state.portNumber) + " ha both sz -r " + path;
+  bool started = RunOutside(door, command);
+  if (!started) ShowTimedMessage(door, "Transfering Error: @X0FZmodem sender@X02 could not be started...    ", 5, 21, 3);
+  CheckCarrierAfterTransfer(door);
+  return started;
+}
+
+void DeleteTagFiles(Door& door) {
+  door.kit.files.Delete(NodeFile(door, kTagListFile));
+  door.kit.files.Delete(NodeFile(door, kTagCountFile));
+}
+
+bool IsZipName(const std::string& name) {
+  std::string upper = text::UpperAscii(name);
+  return upper.size() >= 3 && upper.compare(upper.size() - 3, 3, "ZIP") == 0;
+}
+
+enum class Outcome { kNext, kStop };
+
+// One tag: copied, commented, checked against time and allowance, sent.
+Outcome TransferTag(Door& door, const TagRecord& tag) {
+  link::DoorKit& kit = door.kit;
+  const std::string name = text::TrimBoth(tag.name);
+  const std::string source = text::TrimBoth(tag.dirPath) + "\\" + name;
+  const std::string copy = NodeFile(door, name);
+
+  ShowTimedMessage(door, "Transfering @X0F" + tag.name + "@X02 to Hard Disk...    ", 0, 21, 3);
+  if (link::CopyFile(kit, source, copy) != 0) {
+    kit.files.Delete(copy);  // no part copy stays behind
+    WriteErrorLog(door, "! " + LogStamp(door) + " KESL v1.2b: " + source + " Not Exist.");
+    ShowTimedMessage(door, "Transfering Error: @X0F" + source + "@X02 Not Exist...    ", 5, 21, 3);
+    return Outcome::kNext;
+  }
+  if (IsZipName(name)) {
+    ShowTimedMessage(door, "Attaching Comment to @X0F" + tag.name + "@X02 ...      ", 0, 21, 3);
+    CommentArchive(door, copy);
+  }
+
+  DoorCall& call = door.call;
+  int64_t size = std::clamp<int64_t>(kit.files.Size(copy), 0, INT32_MAX);
+  call.fileBytes = static_cast<int32_t>(size);
+  EstimateMinutes(door, call.fileBytes);
+  ShowMinutesLeft(door, 19, 62);
+  const double minutes = text::NumericValue(call.minutesText);
+  std::string stop;
+  if (minutes > call.minutesLeft) {
+    stop = "Transfer Time <@X0F" + text::NumberTextDouble(minutes) + "@X0C> exceeded Remaining Time <@X0F" +
+           text::NumberTextSingle(call.minutesLeft) + "@X0C>";
+  } else if (call.fileBytes > call.byteLimit) {
+    stop = "Size of this File <@X0F" + text::NumberText(call.fileBytes) + "@X0C> exceeded Remaining Bytes <@X0F" +
+           text::NumberText(call.byteLimit) + "@X0C>";
+  }
+  if (!stop.empty()) {
+    ShowTimedMessage(door, stop, 3, 21, 3);
+    kit.files.Delete(copy);
+    return Outcome::kStop;
+  }
+
+  ShowTimedMessage(door, "Starting Zmodem DownLoad of @X0F" + tag.name + "@X02 ...", 0, 21, 3);
+  bool started = RunZmodemSender(door, copy);
+  // The sender's outcome is not examined: an aborted transfer is logged as
+  // well. A sender that never started sent nothing.
+  if (started) WriteActivityLog(door, "# " + LogStamp(door) + " KESL v1.2b, DownLoad: " + copy);
+  if (kit.state.connectRate != 0) kit.files.Delete(copy);
+  if (call.carrierGone == 1) {  // the caller hung up: the call ends, no tag left behind
+    DeleteTagFiles(door);
+    link::CarrierLossExit(kit);
+  }
+  return Outcome::kNext;
+}
+
+}  // namespace
+
+int32_t TransferLineSpeed(Door& door) {
+  link::CallState& state = door.kit.state;
+  if (state.connectRate != 0) return state.connectRate;
+  state.portNumber = 1;
+  return kLocalLineSpeed;
+}
+
+void EstimateMinutes(Door& door, int32_t bytes) {
+  const double charsPerSecond = text::RoundHalfEven(TransferLineSpeed(door) / 10.0);
+  const double minutes = bytes / (charsPerSecond * 60.0);
+  const std::string t = text::NumberTextDouble(minutes);
+  if (t.size() >= 3 && t[t.size() - 3] == '-') {  // exponent form: a tiny file
+    door.call.minutesText = " .04";
+    return;
+  }
+  size_t point = t.find('.');
+  door.call.minutesText = point == std::string::npos ? t : t.substr(0, point + 3);
+}
+
+void SendWithZmodem(Door& door, const std::string& path) {
+  RunZmodemSender(door, path);
+  if (door.call.carrierGone == 1) link::CarrierLossExit(door.kit);
+}
+
+void CommentArchive(Door& door, const std::string& path) {
+  RunOutside(door, door.settings.workDir + "\\RAVENTOL " + path + " " + door.settings.zipCommentFile);
+}
+
+void TransferTaggedFiles(Door& door) {
+  TransferLineSpeed(door);
+  ChangeDirOrFail(door, door.settings.workDir + door.call.nodeDir);
+  const int count = ReadTagCount(door);
+  for (int k = 1; k <= count; ++k)
+    if (TransferTag(door, ReadTag(door, k)) == Outcome::kStop) break;
+  DeleteTagFiles(door);
+}
+
+}  // namespace kesl::door

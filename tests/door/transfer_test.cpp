@@ -1,0 +1,326 @@
+// Downloads of the tagged files and the archive view, with a stand-in DSZ
+// that keeps what it was given and the real raventol and unzip.
+#include "door/transfer.h"
+
+#include <gtest/gtest.h>
+#include <fcntl.h>
+#include <spawn.h>
+#include <sys/wait.h>
+
+#include <cctype>
+#include <filesystem>
+#include <string>
+#include <vector>
+
+#include "door/door_fixture.h"
+#include "door/tag_files.h"
+#include "host/caller_line.h"
+#include "support/caller_pty.h"
+
+namespace kesl {
+namespace {
+
+namespace fs = std::filesystem;
+
+constexpr char kComment[] = "Sent by the test board\r\n";
+// An archive with no entries: the end record alone, without a comment.
+const std::string kEmptyZip = std::string("PK\x05\x06", 4) + std::string(18, '\0');
+
+// The stand-in sender: its arguments appended to DSZ.ARG in the work
+// directory, the file it was given copied into SENT there.
+constexpr char kStandInSender[] =
+    "#!/bin/sh\n"
+    "for a; do last=$a; done\n"
+    "echo \"$*\" >> ../DSZ.ARG\n"
+    "mkdir -p ../SENT && cp \"$last\" ../SENT/\n";
+
+// What reached the caller, without the ANSI sequences (ESC [ digits and ; up to a letter).
+std::string Plain(const std::string& sent) {
+  std::string plain;
+  for (size_t i = 0; i < sent.size(); ++i) {
+    if (sent[i] == '\x1b' && i + 1 < sent.size() && sent[i + 1] == '[') {
+      i += 2;
+      while (i < sent.size() && (std::isdigit(static_cast<unsigned char>(sent[i])) || sent[i] == ';')) ++i;
+      continue;  // the final letter goes with it
+    }
+    plain += sent[i];
+  }
+  return plain;
+}
+
+int Count(const std::string& text, const std::string& part) {
+  int n = 0;
+  for (size_t at = text.find(part); at != std::string::npos; at = text.find(part, at + 1)) ++n;
+  return n;
+}
+
+// A caller's download: the node directory NODE01, disc D: holding GAMES,
+// the comment file, a large allowance and an hour left.
+class Download {
+ public:
+  explicit Download(bool remote = true) : f(remote) {
+    f.kitFixture().map().SetDrive('D', f.dir().str() + "/CD", true);
+    fs::create_directories(f.dir().path() / "CD/GAMES");
+    fs::create_directories(f.dir().path() / "NODE01");
+    door::Door& door = f.door();
+    door.call.nodeDir = "\\NODE01";
+    door.call.byteLimit = 10'000'000;
+    door.settings.zipCommentFile = f.dir().str() + "/COMMENT.TXT";
+    f.dir().Write("COMMENT.TXT", kComment);
+    f.kit().state.endMinute = 12 * 60 + 60;  // the fake clock stands at 12:00
+  }
+
+  void Disc(const std::string& name, const std::string& bytes) { f.dir().Write("CD/GAMES/" + name, bytes); }
+  void StandInSender() {
+    fs::path dsz = f.dir().Write("NODE01/DSZ", kStandInSender);
+    fs::permissions(dsz, fs::perms::owner_all);
+  }
+  void Tags(const std::vector<std::string>& names) {
+    int k = 0;
+    for (const std::string& name : names) door::WriteTag(f.door(), ++k, {"D:\\GAMES", name, "     50", " .04"});
+    door::WriteTagCount(f.door(), k);
+  }
+  // The stand-in's argument lines.
+  std::vector<std::string> SenderCalls() const {
+    std::vector<std::string> lines;
+    std::string text = f.Read("DSZ.ARG");
+    for (size_t start = 0, end; (end = text.find('\n', start)) != std::string::npos; start = end + 1)
+      lines.push_back(text.substr(start, end - start));
+    return lines;
+  }
+  std::string SenderCall(const std::string& name) const {
+    return "port 1 ha both sz -r " + (f.dir().path() / "NODE01" / name).string();
+  }
+  bool InNode(const std::string& name) const { return fs::exists(f.dir().path() / "NODE01" / name); }
+  bool TagFilesGone() const { return !InNode(door::kTagListFile) && !InNode(door::kTagCountFile); }
+  std::string DownloadLine(const std::string& name) const {
+    return " KESL v1.2b, DownLoad: " + f.dir().str() + "\\NODE01\\" + name + "\r\n";
+  }
+
+  testing::DoorFixture f;
+};
+
+TEST(TransferTest, EstimatedMinutesAtTheLineSpeed) {
+  struct Case {
+    int32_t bytes;
+    int32_t connectRate;
+    const char* minutes;
+  } cases[] = {
+      {1'000'000, 14400, " 11.57"},
+      {86'400, 14400, " 1"},
+      {10, 14400, " .04"},  // 1.157407407407407D-04
+      {1'000'000, 2400, " 69.44"},
+      {172'800, 0, " 2"},  // a local call counts 14400
+  };
+  for (const Case& c : cases) {
+    testing::DoorFixture f;
+    f.kit().state.connectRate = c.connectRate;
+    f.kit().state.portNumber = 3;
+    door::EstimateMinutes(f.door(), c.bytes);
+    EXPECT_EQ(f.door().call.minutesText, c.minutes) << c.bytes << " at " << c.connectRate;
+    EXPECT_EQ(f.kit().state.portNumber, c.connectRate == 0 ? 1 : 3) << c.connectRate;
+  }
+}
+
+TEST(TransferTest, RemoteDownloadSendsEachTagCommentingZipsAndGoesOnPastAMissingFile) {
+  Download d;
+  d.StandInSender();
+  d.Disc("GAME1.ZIP", kEmptyZip);
+  d.Disc("TOOL.ARJ", "ARJ bytes");
+  d.Disc("GAME2.ZIP", kEmptyZip);
+  d.Tags({"GAME1.ZIP", "TOOL.ARJ", "MISSING.ZIP", "GAME2.ZIP"});
+
+  door::TransferTaggedFiles(d.f.door());
+
+  EXPECT_EQ(d.SenderCalls(), (std::vector<std::string>{d.SenderCall("GAME1.ZIP"), d.SenderCall("TOOL.ARJ"),
+                                                       d.SenderCall("GAME2.ZIP")}));
+  // ZIP archives went out with the board's comment, the ARJ as it is on the disc.
+  EXPECT_EQ(d.f.Read("SENT/GAME1.ZIP"), kEmptyZip.substr(0, 20) + std::string("\x18\0", 2) + kComment);
+  EXPECT_EQ(d.f.Read("SENT/GAME2.ZIP"), d.f.Read("SENT/GAME1.ZIP"));
+  EXPECT_EQ(d.f.Read("SENT/TOOL.ARJ"), "ARJ bytes");
+  EXPECT_EQ(d.f.door().call.fileBytes, static_cast<int32_t>(kEmptyZip.size() + 24));
+  for (const char* name : {"GAME1.ZIP", "TOOL.ARJ", "GAME2.ZIP"}) EXPECT_FALSE(d.InNode(name)) << name;
+  EXPECT_TRUE(d.TagFilesGone());
+
+  std::string activity = d.f.ActivityLog();
+  EXPECT_EQ(Count(activity, "DownLoad:"), 3) << activity;
+  EXPECT_LT(activity.find(d.DownloadLine("GAME1.ZIP")), activity.find(d.DownloadLine("TOOL.ARJ")));
+  EXPECT_LT(activity.find(d.DownloadLine("TOOL.ARJ")), activity.find(d.DownloadLine("GAME2.ZIP")));
+  EXPECT_EQ(activity.rfind("# 12-31-2026 12:00:", 0), 0u) << activity;
+  std::string errors = d.f.ErrorLog();
+  EXPECT_EQ(errors.substr(0, 13), "! 12-31-2026 ");
+  EXPECT_EQ(errors.substr(21), " KESL v1.2b: D:\\GAMES\\MISSING.ZIP Not Exist.\r\n");
+
+  std::string sent = Plain(d.f.kitFixture().Sent());
+  EXPECT_EQ(Count(sent, "Attaching Comment to GAME"), 2) << sent;
+  EXPECT_EQ(Count(sent, "Starting Zmodem DownLoad of "), 3);
+  EXPECT_NE(sent.find("Transfering MISSING.ZIP  to Hard Disk...    "), std::string::npos);
+  EXPECT_NE(sent.find("Transfering Error: D:\\GAMES\\MISSING.ZIP Not Exist...    "), std::string::npos);
+}
+
+TEST(TransferTest, FileBeyondTheTimeOrAllowanceStopsAndDropsTheLaterTags) {
+  struct Case {
+    const char* what;
+    int32_t byteLimit;
+    int minutesLeft;
+    const char* message;
+  } cases[] = {
+      // The tag listed 50 bytes; the file on the disc has 30000.
+      {"allowance", 20'000, 60, "Size of this File < 30000> exceeded Remaining Bytes < 20000>"},
+      {"time", 10'000'000, 1, "Transfer Time < 2.08> exceeded Remaining Time < 1>"},  // 240 characters a second
+  };
+  for (const Case& c : cases) {
+    SCOPED_TRACE(c.what);
+    Download d;
+    d.StandInSender();
+    d.f.door().call.byteLimit = c.byteLimit;
+    d.f.kit().state.endMinute = 12 * 60 + c.minutesLeft;
+    d.Disc("SMALL.ARJ", std::string(50, 's'));
+    d.Disc("LARGE.ARJ", std::string(30'000, 'l'));
+    d.Disc("LATER.ARJ", std::string(50, 'e'));
+    d.Tags({"SMALL.ARJ", "LARGE.ARJ", "LATER.ARJ"});
+
+    door::TransferTaggedFiles(d.f.door());
+
+    EXPECT_EQ(d.SenderCalls(), std::vector<std::string>{d.SenderCall("SMALL.ARJ")});
+    EXPECT_NE(Plain(d.f.kitFixture().Sent()).find(c.message), std::string::npos);
+    EXPECT_FALSE(d.InNode("LARGE.ARJ"));
+    EXPECT_TRUE(d.TagFilesGone());
+    EXPECT_EQ(Count(d.f.ActivityLog(), "DownLoad:"), 1);
+    EXPECT_EQ(d.f.door().call.byteLimit, c.byteLimit);  // lowered by the file menu, not here
+  }
+}
+
+TEST(TransferTest, LocalCallSendsOnPortOneAndKeepsTheCopies) {
+  Download d(false);
+  d.StandInSender();
+  d.f.kit().state.portNumber = 3;
+  d.Disc("GAME1.ZIP", kEmptyZip);
+  d.Disc("TOOL.ARJ", "ARJ bytes");
+  d.Tags({"GAME1.ZIP", "TOOL.ARJ"});
+
+  door::TransferTaggedFiles(d.f.door());
+
+  EXPECT_EQ(d.SenderCalls(), (std::vector<std::string>{d.SenderCall("GAME1.ZIP"), d.SenderCall("TOOL.ARJ")}));
+  EXPECT_EQ(d.f.kit().state.portNumber, 1);
+  EXPECT_EQ(d.f.Read("NODE01/GAME1.ZIP"), d.f.Read("SENT/GAME1.ZIP"));
+  EXPECT_EQ(d.f.Read("NODE01/TOOL.ARJ"), "ARJ bytes");
+  EXPECT_TRUE(d.TagFilesGone());
+  EXPECT_EQ(Count(d.f.ActivityLog(), "DownLoad:"), 2);
+}
+
+TEST(TransferTest, SenderThatCannotStartIsReportedAndTheCallGoesOn) {
+  Download d;
+  testing::ScopedEnv path("PATH", d.f.dir().str() + "/NODE01");  // neither DSZ nor sz anywhere
+  d.Disc("ONE.ARJ", "1");
+  d.Disc("TWO.ARJ", "2");
+  d.Tags({"ONE.ARJ", "TWO.ARJ"});
+
+  door::TransferTaggedFiles(d.f.door());
+
+  std::string errors = d.f.ErrorLog();
+  EXPECT_EQ(Count(errors, " KESL v1.2b: Bad command or file name: DSZ"), 2) << errors;
+  EXPECT_EQ(Count(Plain(d.f.kitFixture().Sent()), "Transfering Error: Zmodem sender could not be started..."), 2);
+  EXPECT_EQ(Count(d.f.ActivityLog(), "DownLoad:"), 0);  // nothing was sent
+  EXPECT_FALSE(d.InNode("ONE.ARJ"));
+  EXPECT_FALSE(d.InNode("TWO.ARJ"));
+  EXPECT_TRUE(d.TagFilesGone());
+}
+
+TEST(TransferTest, CallerHangingUpDuringTheTransferEndsTheCallWithNothingLeftBehind) {
+  Download d;
+  // The caller is gone while the sender runs: the board's hang-up signal reaches the door.
+  fs::path dsz = d.f.dir().Write("NODE01/DSZ", "#!/bin/sh\necho \"$*\" >> ../DSZ.ARG\nkill -HUP $PPID\n");
+  fs::permissions(dsz, fs::perms::owner_all);
+  d.Disc("ONE.ARJ", "1");
+  d.Disc("TWO.ARJ", "2");
+  d.Tags({"ONE.ARJ", "TWO.ARJ"});
+
+  EXPECT_THROW(door::TransferTaggedFiles(d.f.door()), link::DoorEnded);
+  host::ClearHangUpForTesting();
+
+  EXPECT_EQ(d.SenderCalls(), std::vector<std::string>{d.SenderCall("ONE.ARJ")});
+  EXPECT_FALSE(d.InNode("ONE.ARJ"));
+  EXPECT_TRUE(d.TagFilesGone());
+  EXPECT_NE(d.f.ErrorLog().find(" KESL v1.2b: User Dropped Carrier.\r\n"), std::string::npos);
+  EXPECT_EQ(d.f.ActivityLog().find(d.DownloadLine("TWO.ARJ")), std::string::npos);
+  EXPECT_EQ(d.f.kit().state.baudRate, 1);  // ended as any carrier loss
+}
+
+// Runs a program found on PATH in the current directory; its exit status.
+int RunTool(std::vector<std::string> argv) {
+  std::vector<char*> args;
+  for (std::string& a : argv) args.push_back(a.data());
+  args.push_back(nullptr);
+  posix_spawn_file_actions_t actions;
+  posix_spawn_file_actions_init(&actions);
+  posix_spawn_file_actions_addopen(&actions, 1, "/dev/null", O_WRONLY, 0);
+  pid_t pid = 0;
+  int status = -1;
+  if (posix_spawnp(&pid, args[0], &actions, nullptr, args.data(), environ) == 0) waitpid(pid, &status, 0);
+  posix_spawn_file_actions_destroy(&actions);
+  return status;
+}
+
+constexpr char kPageLetters[] = "AaBbCcDdEeFfGgHhIiJjKkLlMmNn";
+
+TEST(ArchiveViewTest, ListsTheChosenArchivePageByPageWithTheMorePrompt) {
+  Download d;
+  d.f.dir().Write("FILEDESC.ANS", "FILE DESCRIPTIONS\r\n");
+  d.f.dir().Write("NODE01/VZIP.DAT", "an earlier view\r\n");
+  // 30 members: unzip -v lists them over two pages of 24 lines.
+  std::vector<std::string> zip = {"zip", "-q", "BIG.ZIP"};
+  for (int n = 1; n <= 30; ++n) {
+    std::string member = "MEMBER" + std::string(n < 10 ? "0" : "") + std::to_string(n) + ".TXT";
+    d.Disc(member, "member " + std::to_string(n));
+    zip.push_back(member);
+  }
+  {
+    testing::CurrentDir disc(d.f.dir().path() / "CD/GAMES");
+    ASSERT_EQ(RunTool(zip), 0);
+  }
+  door::Door& door = d.f.door();
+  door.call.filePage[0] = {"SMALL.ZIP   ", "A", "", "", "", "GAMES"};
+  door.call.filePage[1] = {"BIG.ZIP     ", "B", "", "", "", "GAMES"};
+  door.call.mixedDirPage = 1;  // search results: each place has its own directory
+  door.call.currentCd.driveRoot = "D:\\";
+  d.f.kit().state.noDisplayAbort = 1;  // as the door runs: keys typed during a display wait for the prompt
+  // B; an "x" the More prompt does not take, N; then any key at the end.
+  d.f.kitFixture().Type("B\rxn\r");
+
+  door::ViewArchive(door);
+
+  EXPECT_EQ(door.call.filePage[1].letter, "<");
+  EXPECT_EQ(door.call.filePage[0].letter, "A");
+  EXPECT_EQ(door.call.dirPath, "D:\\GAMES");
+  std::string listing = d.f.Read("NODE01/VZIP.DAT");
+  EXPECT_NE(listing.find("MEMBER30.TXT"), std::string::npos) << listing;
+  EXPECT_EQ(listing.find("an earlier view"), std::string::npos);
+  std::string sent = Plain(d.f.kitFixture().Sent());
+  EXPECT_EQ(Count(sent, "More [Y]es, [N]o, [C]ontinous? "), 1) << sent;
+  EXPECT_NE(sent.find("MEMBER01.TXT"), std::string::npos);
+  EXPECT_EQ(sent.find("MEMBER30.TXT"), std::string::npos);  // N ended the listing
+  EXPECT_NE(sent.find("Press [ANY KEY] to continue:"), std::string::npos);
+  EXPECT_EQ(d.f.Row(1).substr(0, 17), "FILE DESCRIPTIONS");
+  EXPECT_EQ(d.f.kit().state.allowedChars, kPageLetters);
+}
+
+TEST(ArchiveViewTest, NoPlaceChosenOnlyRemovesTheEarlierListing) {
+  for (const char* keys : {"\r", "F\r"}) {  // Enter, and a letter the page does not have
+    SCOPED_TRACE(keys);
+    Download d;
+    d.f.dir().Write("NODE01/VZIP.DAT", "an earlier view\r\n");
+    d.f.door().call.filePage[0] = {"SMALL.ZIP   ", "A", "", "", "", ""};
+    d.f.door().call.dirPath = "D:\\GAMES";
+    d.f.kitFixture().Type(keys);
+
+    door::ViewArchive(d.f.door());
+
+    EXPECT_FALSE(d.InNode("VZIP.DAT"));
+    EXPECT_EQ(d.f.door().call.filePage[0].letter, "A");
+    EXPECT_EQ(Plain(d.f.kitFixture().Sent()).find("File not found"), std::string::npos);
+  }
+}
+
+}  // namespace
+}  // namespace kesl
