@@ -14,59 +14,11 @@
 #include "host/run_time_error.h"
 #include "door/door_records.h"
 #include "door/run_door.h"
+#include "link/door_commands.h"
 #include "link/door_kit.h"
-#include "link/output.h"
-
-namespace {
-
-using namespace kesl;
-
-// The door's children, started through the host's interpreter: the Zmodem
-// sender gets the caller line while the caller is remote (the line's driver
-// sends what is queued, then holds until the child ends); the others write
-// to the local terminal, which is repainted from the screen model after.
-class DoorCommands final : public host::CommandRunner {
- public:
-  DoorCommands(host::CommandInterpreter& interpreter, host::LocalConsole& console)
-      : interpreter_(interpreter), console_(console) {}
-  void Attach(link::DoorKit& kit) { kit_ = &kit; }
-
-  host::CommandResult Run(std::string_view commandLine) override {
-    host::ChildChannels channels;
-    if (kit_ != nullptr && kit_->remote()) {
-      link::DoorKit& kit = *kit_;
-      host::CallerLine& line = *kit.line;
-      channels.callerLine = line.fd();
-      channels.callerLineOutput = line.outputFd();
-      channels.holdCallerLine = [&kit, &line](bool hold) {
-        if (hold) {
-          link::WaitOutputDrained(kit);
-          line.Hold();
-        } else {
-          line.Resume();
-        }
-      };
-    }
-    const bool onTerminal = console_.hasTerminal();
-    if (onTerminal) {
-      channels.console = STDOUT_FILENO;
-      console_.Suspend();
-    }
-    interpreter_.set_channels(std::move(channels));
-    host::CommandResult result = interpreter_.Run(commandLine);
-    if (onTerminal) console_.Resume();
-    return result;
-  }
-
- private:
-  host::CommandInterpreter& interpreter_;
-  host::LocalConsole& console_;
-  link::DoorKit* kit_ = nullptr;
-};
-
-}  // namespace
 
 int main(int argc, char** argv) {
+  using namespace kesl;
   signal(SIGPIPE, SIG_IGN);
   host::InstallLineSignals();
 
@@ -82,7 +34,7 @@ int main(int argc, char** argv) {
     return 0;
   }
   std::unique_ptr<host::LocalConsole> console = host::LocalConsole::Headless();
-  DoorCommands commands(host->commands(), *console);
+  link::DoorCommands commands(host->commands(), *console);
   link::DoorKit kit(*console, host->clock(), host->files(), commands, host->map());
   commands.Attach(kit);
 
