@@ -6,6 +6,7 @@
 namespace kesl::link {
 
 void CloseDoor(DoorKit& kit) {
+  EndOutputBatch(kit);
   PrintLine(kit, "Closing Door ", 0, 0, 10);
   for (int k = 0; k < 3; ++k) {
     Delay(kit, 1);

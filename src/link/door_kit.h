@@ -55,6 +55,11 @@ struct DoorKit {
   PortResources port;         // checked and kept for the port
   std::vector<std::string> startupMessages;  // local start-up failures, also for the sysop's log
 
+  // While a placed text is built (PrintAt), what goes to the caller is
+  // collected here and queued in one piece.
+  bool batchingOutput = false;
+  std::string outputBatch;
+
   // Nothing is sent to a port on a local call, or after the carrier was lost.
   bool remote() const { return state.baudRate != 1 && line != nullptr; }
 };

@@ -45,6 +45,10 @@ void CarrierLossExit(DoorKit& kit) {
 
 void SendRemote(DoorKit& kit, std::string_view text) {
   if (!kit.remote()) return;
+  if (kit.batchingOutput) {
+    kit.outputBatch.append(text);
+    return;
+  }
   if (!kit.line->CarrierPresent()) CarrierLossExit(kit);
   // Long texts go in pieces, so that each piece fits the transmit limit.
   while (!text.empty()) {
@@ -151,8 +155,10 @@ void Locate(DoorKit& kit, int& row, int& col) {
   SendRemote(kit, ansi);
 }
 
-void PrintAt(DoorKit& kit, std::string_view text, int& row, int& col, int fg, int bg) {
-  if (kit.state.ansiLevel == 0) return;
+namespace {
+
+// PrintAt's work: the text at row, col, the cursor put back.
+void PlaceText(DoorKit& kit, std::string_view text, int& row, int& col, int fg, int bg) {
   int savedRow = Screen(kit).cursorRow();
   int savedCol = Screen(kit).cursorCol();
   Locate(kit, row, col);
@@ -164,6 +170,36 @@ void PrintAt(DoorKit& kit, std::string_view text, int& row, int& col, int fg, in
   col = Screen(kit).cursorCol();
   Locate(kit, savedRow, savedCol);
 }
+
+}  // namespace
+
+void EndOutputBatch(DoorKit& kit) {
+  if (!kit.batchingOutput) return;
+  kit.batchingOutput = false;
+  std::string bytes;
+  bytes.swap(kit.outputBatch);
+  SendRemote(kit, bytes);
+}
+
+void PrintAt(DoorKit& kit, std::string_view text, int& row, int& col, int fg, int bg) {
+  if (kit.state.ansiLevel == 0) return;
+  // The cursor moves, colours and text of one placed text reach the line in
+  // one piece: a screen of such texts costs one hand-over each, not five.
+  const bool outer = !kit.batchingOutput;
+  kit.batchingOutput = true;
+  try {
+    PlaceText(kit, text, row, col, fg, bg);
+  } catch (...) {
+    if (outer && kit.batchingOutput) {  // on the way out of the door: queue what was built, without waiting
+      kit.batchingOutput = false;
+      if (kit.remote()) kit.line->Queue(kit.outputBatch);
+      kit.outputBatch.clear();
+    }
+    throw;
+  }
+  if (outer) EndOutputBatch(kit);
+}
+
 
 void ClearScreen(DoorKit& kit) {
   WaitOutputDrained(kit);

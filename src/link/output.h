@@ -16,6 +16,9 @@ void PrintLine(DoorKit& kit, std::string_view text, int beep, int newLines, int 
                bool printingTimeWarning = false);
 // ANSI callers only; row and col come back as the cursor after the text.
 void PrintAt(DoorKit& kit, std::string_view text, int& row, int& col, int fg, int bg);
+// Sends what PrintAt has collected so far and stops collecting (the door's
+// exits call it, so that nothing built is lost).
+void EndOutputBatch(DoorKit& kit);
 void PrintCoded(DoorKit& kit, std::string_view text);
 // The ANSI text for the caller ("" without ANSI); fg -5 changes nothing.
 void SetColor(DoorKit& kit, std::string& result, int fg, int bg);
