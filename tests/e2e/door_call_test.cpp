@@ -321,7 +321,7 @@ TEST_F(DoorCall, FaultyBoardFilesEndTheCallThroughTheErrorExit) {
     c.spoil(dir);
     unsetenv("KESL_HOST");
     TmuxSession console(DoorCommand("DOORCONF.CFG", "+0 x4"), (dir.path() / "KESL").string(), FaketimeEnvironment());
-    EXPECT_TRUE(pty.Pump(15000, c.message)) << pty.screen().Text();
+    EXPECT_TRUE(pty.Pump(15000, c.message)) << pty.screen().Text() << "console:\n" << console.Capture();
     EXPECT_TRUE(pty.Pump(15000, "Please wait")) << pty.screen().Text();
     EXPECT_TRUE(pty.PumpUntil(20000, [&] { return console.ProgramEnded(); }))
         << console.Capture();

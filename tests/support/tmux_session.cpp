@@ -68,10 +68,13 @@ TmuxSession::TmuxSession(const std::vector<std::string>& command, const std::str
     arguments.push_back(e);
   }
   arguments.insert(arguments.end(), command.begin(), command.end());
-  Tmux(arguments);
-  std::string pid;
-  Tmux({"display", "-p", "#{pane_pid}"}, &pid);
-  pid_ = std::atoi(pid.c_str());
+  // A server that could not start (a busy machine) is tried again.
+  for (int attempt = 0; attempt < 3 && pid_ <= 0; ++attempt) {
+    if (Tmux(arguments) != 0) continue;
+    std::string pid;
+    Tmux({"display", "-p", "#{pane_pid}"}, &pid);
+    pid_ = std::atoi(pid.c_str());
+  }
 }
 
 bool TmuxSession::ProgramEnded() const {
