@@ -322,5 +322,20 @@ TEST(ArchiveViewTest, NoPlaceChosenOnlyRemovesTheEarlierListing) {
   }
 }
 
+TEST(ArchiveViewTest, AListerThatCannotStartIsReportedAndLogged) {
+  Download d;
+  d.f.door().call.filePage[0] = {"SMALL.ZIP   ", "A", "", "", "", ""};
+  d.f.door().call.dirPath = "D:\\GAMES";
+  testing::ScopedEnv noPrograms("PATH", (d.f.dir().path() / "NODE01").string());  // neither PKUNZIP nor unzip
+  d.f.kitFixture().Type("A\r");
+
+  door::ViewArchive(d.f.door());
+
+  EXPECT_NE(Plain(d.f.kitFixture().Sent()).find("Viewing Error: Archive lister could not be started..."),
+            std::string::npos);
+  EXPECT_NE(d.f.ErrorLog().find(" KESL v1.2b: Bad command or file name"), std::string::npos) << d.f.ErrorLog();
+  EXPECT_FALSE(d.InNode("VZIP.DAT"));
+}
+
 }  // namespace
 }  // namespace kesl
