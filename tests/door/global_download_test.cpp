@@ -291,7 +291,7 @@ TEST(GlobalDownload, KeysGAndTOfTheMainMenuInAWholeCall) {
   testing::WriteTestBoard(dir, {.comPort = pty.slavePath()});
   unsetenv("KESL_HOST");
   testing::TmuxSession console({"faketime", "-f", "+0 x4", std::string(KESL_BIN_DIR) + "/kesl", "DOORCONF.CFG"},
-                               (dir.path() / "KESL").string(), {"FAKETIME_DONT_FAKE_MONOTONIC=1"});
+                               (dir.path() / "KESL").string(), testing::FaketimeEnvironment());
   // Whether the caller's screen comes to show text.
   auto see = [&](const std::string& text) { return pty.Pump(15000, text); };
   auto type = [&](const std::string& keys) {

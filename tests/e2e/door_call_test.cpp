@@ -35,12 +35,6 @@ std::vector<std::string> DoorCommand(const std::string& linkConfig, const std::s
   return command;
 }
 
-std::vector<std::string> FaketimeEnvironment() {
-  const char* asan = std::getenv("ASAN_OPTIONS");
-  return {"FAKETIME_DONT_FAKE_MONOTONIC=1",
-          std::string("ASAN_OPTIONS=") + (asan != nullptr ? std::string(asan) + ":" : "") + "verify_asan_link_order=0"};
-}
-
 class DoorCall : public ::testing::Test {
  protected:
   void Board(BoardOptions options) {
@@ -50,7 +44,7 @@ class DoorCall : public ::testing::Test {
   void Start(const std::string& speed = "+0 x4") {
     unsetenv("KESL_HOST");
     console_ = std::make_unique<TmuxSession>(DoorCommand("DOORCONF.CFG", speed), (dir_.path() / "KESL").string(),
-                                             FaketimeEnvironment());
+                                             testing::FaketimeEnvironment());
   }
   // Waits until the caller's screen shows text.
   void See(const std::string& text, int timeoutMs = 15000) {
@@ -320,7 +314,8 @@ TEST_F(DoorCall, FaultyBoardFilesEndTheCallThroughTheErrorExit) {
     testing::WriteTestBoard(dir, options);
     c.spoil(dir);
     unsetenv("KESL_HOST");
-    TmuxSession console(DoorCommand("DOORCONF.CFG", "+0 x4"), (dir.path() / "KESL").string(), FaketimeEnvironment());
+    TmuxSession console(DoorCommand("DOORCONF.CFG", "+0 x4"), (dir.path() / "KESL").string(),
+                        testing::FaketimeEnvironment());
     EXPECT_TRUE(pty.Pump(15000, c.message)) << pty.screen().Text() << "console:\n" << console.Capture();
     EXPECT_TRUE(pty.Pump(15000, "Please wait")) << pty.screen().Text();
     EXPECT_TRUE(pty.PumpUntil(20000, [&] { return console.ProgramEnded(); }))

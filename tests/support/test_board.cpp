@@ -1,6 +1,7 @@
 #include "support/test_board.h"
 
 #include <cstdio>
+#include <cstdlib>
 #include <filesystem>
 
 #include "support/run_program.h"
@@ -74,6 +75,12 @@ std::vector<std::string> SplitCrLf(const std::string& text) {
     start = end + 2;
   }
   return lines;
+}
+
+std::vector<std::string> FaketimeEnvironment() {
+  const char* asan = std::getenv("ASAN_OPTIONS");
+  return {"FAKETIME_DONT_FAKE_MONOTONIC=1",
+          std::string("ASAN_OPTIONS=") + (asan != nullptr ? std::string(asan) + ":" : "") + "verify_asan_link_order=0"};
 }
 
 std::string ArchiveName(int n) {

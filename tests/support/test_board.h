@@ -43,6 +43,11 @@ void WriteTestBoard(const ScratchDir& dir, const BoardOptions& options);
 std::string CrLfLines(const std::vector<std::string>& lines);
 std::vector<std::string> SplitCrLf(const std::string& text);
 
+// The environment of a door run under faketime: the time of day runs fast,
+// the monotonic clock stays real (libfaketime does not carry a sped-up one
+// into condition variable waits), and a sanitized build allows the preload.
+std::vector<std::string> FaketimeEnvironment();
+
 // Name of archive n (from 1) of the first directory's list.
 std::string ArchiveName(int n);
 
