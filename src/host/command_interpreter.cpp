@@ -141,6 +141,8 @@ CommandResult CommandInterpreter::Run(std::string_view commandLine) {
     if (line.outputFile.empty())
       stdio.out = channels_.callerLineOutput >= 0 ? channels_.callerLineOutput : channels_.callerLine;
     if (channels_.holdCallerLine) channels_.holdCallerLine(true);
+  } else if (takesCallerLine && line.outputFile.empty()) {
+    stdio.out = -1;  // no caller on the line (a local call): the protocol never reaches the local screen
   }
   ChildResult child = RunChild(program, argv, stdio);
   if (takesCallerLine && channels_.callerLine >= 0 && channels_.holdCallerLine) channels_.holdCallerLine(false);

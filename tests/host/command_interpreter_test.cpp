@@ -1,5 +1,6 @@
 #include "host/command_interpreter.h"
 
+#include <fcntl.h>
 #include <gtest/gtest.h>
 #include <sys/socket.h>
 #include <unistd.h>
@@ -169,6 +170,22 @@ TEST_F(CommandInterpreterTest, DszRunsSzOnTheCallerLineWhileTheLineIsHeld) {
   EXPECT_EQ(repaints, 1);
   close(line[0]);
   close(line[1]);
+}
+
+TEST_F(CommandInterpreterTest, DszWithoutACallerLineNeverWritesToTheLocalConsole) {
+  Recorder("bin/sz", "printf 'ZRQINIT'\n");
+  int console[2];
+  ASSERT_EQ(pipe2(console, O_CLOEXEC | O_NONBLOCK), 0);
+  ChildChannels channels;  // a local call: no caller line
+  channels.console = console[1];
+  interpreter_.set_channels(channels);
+  ASSERT_TRUE(interpreter_.Run("DSZ port  1 ha both sz -r E:\\GAMES\\ARCADE.ZIP").ran);
+  char buffer[16];
+  EXPECT_EQ(read(console[0], buffer, sizeof buffer), -1);  // nothing came
+  ASSERT_TRUE(interpreter_.Run("DIR E:\\").ran);            // other children still write there
+  EXPECT_GT(read(console[0], buffer, sizeof buffer), 0);
+  close(console[0]);
+  close(console[1]);
 }
 
 TEST_F(CommandInterpreterTest, PkunzipListingRunsUnzipWithTheHostPathIntoTheRedirection) {
