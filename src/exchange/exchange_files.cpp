@@ -1,0 +1,77 @@
+#include "exchange/exchange_files.h"
+
+#include "exchange/exchange_lock.h"
+#include "host/dos_error.h"
+#include "text/items.h"
+
+namespace kesl::exchange {
+
+int AppendLine(host::FileSystem& files, std::string_view sharedFile, std::string_view line) {
+  ExchangeLock lock(files, sharedFile);
+  if (lock.error()) return lock.error();
+  host::File file;
+  if (int error = files.Open(sharedFile, host::FileMode::kAppend, &file)) return error;
+  int error = file.WriteLine(line);
+  int closeError = file.Close();
+  return error ? error : closeError;
+}
+
+int ReadLines(host::FileSystem& files, std::string_view sharedFile,
+              const std::function<bool(const std::string& line)>& visit) {
+  ExchangeLock lock(files, sharedFile);
+  if (lock.error()) return lock.error();
+  host::File file;
+  if (int error = files.Open(sharedFile, host::FileMode::kInput, &file)) return error;
+  std::string line;
+  while (text::ReadLine(file, &line)) {
+    if (!visit(line)) break;
+  }
+  return 0;
+}
+
+namespace {
+
+// Copies the surviving lines of `source` to `target`; 0 or the write error.
+int CopySurvivors(host::File& source, host::File& target, const std::function<bool(std::string* line)>& keep,
+                  RewriteResult* result) {
+  std::string line;
+  while (text::ReadLine(source, &line)) {
+    if (!keep(&line)) {
+      ++result->removed;
+      continue;
+    }
+    if (int error = target.WriteLine(line)) return error;
+    ++result->kept;
+  }
+  return target.Sync();
+}
+
+}  // namespace
+
+RewriteResult RewriteFile(host::FileSystem& files, std::string_view sharedFile, std::string_view temporaryFile,
+                          const std::function<bool(std::string* line)>& keep, bool deleteWhenEmpty) {
+  RewriteResult result;
+  ExchangeLock lock(files, sharedFile);
+  if ((result.error = lock.error())) return result;
+  host::File source;
+  if ((result.error = files.Open(sharedFile, host::FileMode::kInput, &source))) return result;
+  host::File target;
+  if ((result.error = files.OpenNew(temporaryFile, &target))) return result;
+
+  result.error = CopySurvivors(source, target, keep, &result);
+  int closeError = target.Close();
+  if (!result.error) result.error = closeError;
+  source.Close();
+  if (!result.error) {
+    if (deleteWhenEmpty && result.kept == 0) {
+      result.error = files.Delete(sharedFile);
+    } else {
+      result.error = files.Replace(temporaryFile, sharedFile);
+      if (!result.error) return result;
+    }
+  }
+  files.Delete(temporaryFile);
+  return result;
+}
+
+}  // namespace kesl::exchange

@@ -1,0 +1,64 @@
+// Reading, appending to and rewriting the shared exchange files. Every
+// operation holds the file's ExchangeLock from its first access to its
+// last, so an append can never land in a file that is being replaced.
+// Files are streamed line by line, never held whole. Names are DOS names as
+// the FileSystem takes them; results are 0 or a DOS error number.
+//
+// A rewrite writes the surviving lines to a temporary file that it makes
+// in one atomic step and that must not exist yet: a temporary file that is
+// there already is another program's busy marker (or one left behind by a
+// program that was stopped, which blocks until the sysop deletes it). The
+// finished temporary file is flushed to the disk and renamed over the old
+// file, so a reader finds either the old file or the new one, whole.
+#pragma once
+
+#include <cstdint>
+#include <functional>
+#include <string>
+#include <string_view>
+
+#include "exchange/exchange_records.h"
+#include "host/file_system.h"
+
+namespace kesl::exchange {
+
+// Appends `line` and CR LF, making the file when it is missing.
+int AppendLine(host::FileSystem& files, std::string_view sharedFile, std::string_view line);
+
+template <typename Record>
+int AppendRecord(host::FileSystem& files, std::string_view sharedFile, const Record& record) {
+  return AppendLine(files, sharedFile, RecordText(record));
+}
+
+// Calls visit(line) for each line of the file in order, without its line
+// end, until visit returns false. 2 when the file is missing. The lock is
+// held while visit runs: visit must not take the same file's lock.
+int ReadLines(host::FileSystem& files, std::string_view sharedFile,
+              const std::function<bool(const std::string& line)>& visit);
+
+// As ReadLines, for every line that is a Record; other lines are skipped.
+template <typename Record>
+int ReadRecords(host::FileSystem& files, std::string_view sharedFile,
+                const std::function<bool(const Record& record)>& visit) {
+  return ReadLines(files, sharedFile, [&](const std::string& line) {
+    Record record;
+    return !ParseRecord(line, &record) || visit(record);
+  });
+}
+
+struct RewriteResult {
+  int error = 0;        // 0, or the DOS error that stopped the rewrite
+  int64_t kept = 0;     // lines in the new file
+  int64_t removed = 0;  // lines dropped
+};
+
+// Rewrites `sharedFile` through `temporaryFile`: keep(&line) is called for
+// each line in order; it returns false to drop the line and may change the
+// line it keeps. With deleteWhenEmpty a file left with no line is deleted
+// instead of replaced. On any failure the temporary file is removed (unless
+// it was another program's, error 80) and the old file is left as it was.
+// A missing shared file is error 2.
+RewriteResult RewriteFile(host::FileSystem& files, std::string_view sharedFile, std::string_view temporaryFile,
+                          const std::function<bool(std::string* line)>& keep, bool deleteWhenEmpty = false);
+
+}  // namespace kesl::exchange
