@@ -1,10 +1,8 @@
 #include "door/description_search.h"
 
-#include <unistd.h>
 
 #include <algorithm>
 #include <array>
-#include <cerrno>
 #include <cstring>
 #include <string>
 
@@ -25,7 +23,6 @@ namespace kesl::door {
 namespace {
 
 constexpr size_t kSearchedMinLength = 36;
-constexpr char kCtrlZ = 0x1A;
 constexpr int kLetterBase = 64;  // the n-th match of a page gets the letter 64 + n
 constexpr char kSearchScreen[] = "FILEDESC.ANS";
 // Letters in both cases, digits and _ - . ! # $ % & ~ `.
@@ -185,7 +182,6 @@ SearchedLines::SearchedLines(size_t blockSize) : buffer_(std::max<size_t>(blockS
 void SearchedLines::Begin(host::File& file) {
   file_ = &file;
   begin_ = end_ = 0;
-  offset_ = 0;
   ended_ = false;
 }
 
@@ -236,23 +232,13 @@ bool SearchedLines::Refill() {
   end_ -= begin_;
   begin_ = 0;
   if (end_ == buffer_.size()) buffer_.resize(buffer_.size() * 2);  // a line longer than the buffer
-  ssize_t got;
-  do {
-    got = pread(file_->fd(), buffer_.data() + end_, buffer_.size() - end_, offset_);
-  } while (got < 0 && errno == EINTR);
-  if (got <= 0) {  // the end of the file, or a read error, which ends the text as DOS ends it
+  // The file's own text read: blocks at a time, ending at a Ctrl-Z as DOS ends a text.
+  size_t got = file_->Read(buffer_.data() + end_, buffer_.size() - end_);
+  if (got == 0) {
     ended_ = true;
     return false;
   }
-  offset_ += got;
-  const char* from = buffer_.data() + end_;
-  const auto* ctrlZ = static_cast<const char*>(std::memchr(from, kCtrlZ, static_cast<size_t>(got)));
-  if (ctrlZ != nullptr) {  // a DOS text ends there
-    end_ += static_cast<size_t>(ctrlZ - from);
-    ended_ = true;
-  } else {
-    end_ += static_cast<size_t>(got);
-  }
+  end_ += got;
   return true;
 }
 

@@ -29,9 +29,8 @@ void SearchDescriptions(Door& door);
 // The lines of an open list file that the search looks at: a line beginning
 // with three blanks (a continuation line) never; a line shorter than 36
 // characters once trimmed only when it is the last line of the file. The
-// input ends at the end of the file or at a Ctrl-Z. The file's bytes are
-// read from its descriptor in blocks, from its start (the file's own text
-// input goes byte by byte); nothing else reads the file meanwhile.
+// input ends at the end of the file or at a Ctrl-Z. The file's text is read
+// in blocks through File::Read; nothing else reads the file meanwhile.
 class SearchedLines {
  public:
   static constexpr size_t kBlock = 64 * 1024;
@@ -58,7 +57,6 @@ class SearchedLines {
   std::vector<char> buffer_;
   size_t begin_ = 0;  // the first unread byte
   size_t end_ = 0;    // one past the last byte read
-  off_t offset_ = 0;  // of the next block in the file
   bool ended_ = true;
 };
 

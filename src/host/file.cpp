@@ -171,14 +171,15 @@ int File::ReadByte() {
 size_t File::Read(char* data, size_t size) {
   size_t done = 0;
   while (done < size) {
-    if (mode_ == FileMode::kInput) {
-      int byte = ReadByte();
-      if (byte < 0) break;
-      data[done++] = static_cast<char>(byte);
-      continue;
-    }
     if (!FillReadBuffer()) break;
     size_t n = std::min(size - done, readBuffer_.size() - readPos_);
+    if (mode_ == FileMode::kInput) {  // a text ends at a Ctrl-Z
+      const void* ctrlZ = std::memchr(readBuffer_.data() + readPos_, kCtrlZ, n);
+      if (ctrlZ != nullptr) {
+        n = static_cast<size_t>(static_cast<const char*>(ctrlZ) - (readBuffer_.data() + readPos_));
+        inputEnded_ = true;
+      }
+    }
     std::memcpy(data + done, readBuffer_.data() + readPos_, n);
     readPos_ += n;
     position_ += static_cast<int64_t>(n);

@@ -8,11 +8,11 @@
 #include <gtest/gtest.h>
 
 #include <filesystem>
-#include <regex>
 #include <string>
 #include <vector>
 
 #include "door/door_fixture.h"
+#include "door/download_support.h"
 #include "door/watched_line.h"
 #include "link/input.h"
 #include "support/caller_pty.h"
@@ -25,9 +25,8 @@ namespace {
 
 namespace fs = std::filesystem;
 
-constexpr char kComment[] = "Sent by the test board\r\n";
-// An archive with no entries: the end record alone, without a comment.
-const std::string kEmptyZip = std::string("PK\x05\x06", 4) + std::string(18, '\0');
+constexpr const char* kComment = testing::kBoardComment;
+using testing::kEmptyZip;
 
 // Runs in the work directory: its arguments appended to DSZ.ARG, the file copied into SENT.
 constexpr char kStandInSender[] =
@@ -36,11 +35,7 @@ constexpr char kStandInSender[] =
     "echo \"$*\" >> DSZ.ARG\n"
     "mkdir -p SENT && cp \"$last\" SENT/\n";
 
-int Count(const std::string& text, const std::string& part) {
-  int n = 0;
-  for (size_t at = text.find(part); at != std::string::npos; at = text.find(part, at + 1)) ++n;
-  return n;
-}
+int Count(const std::string& text, const std::string& part) { return testing::CountOf(text, part); }
 
 // Disc E: with directories DIR1 ... DIRn in the order of its index CD07.IDX,
 // selected as CD 1 of 3; a remote caller at 2400 bits per second (14400
@@ -80,7 +75,7 @@ class GlobalBench {
     door::GlobalDownload(f.door());
   }
 
-  std::string Plain() const { return std::regex_replace(line.sent(), std::regex("\x1b\\[[0-9;]*[A-Za-z]"), ""); }
+  std::string Plain() const { return testing::PlainText(line.sent()); }
   std::string CopyPath(const std::string& name) const { return f.dir().str() + "\\NODE01\\" + name; }
   std::string SenderCall(const std::string& name) const {
     return "port 1 ha both sz -r " + (f.dir().path() / "NODE01" / name).string();

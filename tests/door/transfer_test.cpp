@@ -13,6 +13,7 @@
 #include <vector>
 
 #include "door/door_fixture.h"
+#include "door/download_support.h"
 #include "door/tag_files.h"
 #include "host/caller_line.h"
 #include "support/caller_pty.h"
@@ -22,9 +23,8 @@ namespace {
 
 namespace fs = std::filesystem;
 
-constexpr char kComment[] = "Sent by the test board\r\n";
-// An archive with no entries: the end record alone, without a comment.
-const std::string kEmptyZip = std::string("PK\x05\x06", 4) + std::string(18, '\0');
+constexpr const char* kComment = testing::kBoardComment;
+using testing::kEmptyZip;
 
 // The stand-in sender: its arguments appended to DSZ.ARG in the work
 // directory, the file it was given copied into SENT there.
@@ -34,25 +34,9 @@ constexpr char kStandInSender[] =
     "echo \"$*\" >> ../DSZ.ARG\n"
     "mkdir -p ../SENT && cp \"$last\" ../SENT/\n";
 
-// What reached the caller, without the ANSI sequences (ESC [ digits and ; up to a letter).
-std::string Plain(const std::string& sent) {
-  std::string plain;
-  for (size_t i = 0; i < sent.size(); ++i) {
-    if (sent[i] == '\x1b' && i + 1 < sent.size() && sent[i + 1] == '[') {
-      i += 2;
-      while (i < sent.size() && (std::isdigit(static_cast<unsigned char>(sent[i])) || sent[i] == ';')) ++i;
-      continue;  // the final letter goes with it
-    }
-    plain += sent[i];
-  }
-  return plain;
-}
+std::string Plain(const std::string& sent) { return testing::PlainText(sent); }
 
-int Count(const std::string& text, const std::string& part) {
-  int n = 0;
-  for (size_t at = text.find(part); at != std::string::npos; at = text.find(part, at + 1)) ++n;
-  return n;
-}
+int Count(const std::string& text, const std::string& part) { return testing::CountOf(text, part); }
 
 // A caller's download: the node directory NODE01, disc D: holding GAMES,
 // the comment file, a large allowance and an hour left.

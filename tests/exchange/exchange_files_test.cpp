@@ -16,6 +16,7 @@
 #include "host/dos_error.h"
 #include "host/file_system.h"
 #include "host/host_map.h"
+#include "support/forwarding_file_system.h"
 #include "support/scratch_dir.h"
 
 namespace kesl::exchange {
@@ -25,26 +26,7 @@ namespace fs = std::filesystem;
 using kesl::testing::CurrentDir;
 using kesl::testing::ScratchDir;
 
-// The real file system, except that Replace fails as a rename onto another drive does.
-class ReplaceFails final : public host::FileSystem {
- public:
-  explicit ReplaceFails(host::FileSystem& real) : real_(real) {}
-  host::ResolvedPath Resolve(std::string_view p) override { return real_.Resolve(p); }
-  bool Exists(std::string_view p) override { return real_.Exists(p); }
-  int64_t Size(std::string_view p) override { return real_.Size(p); }
-  int Open(std::string_view p, host::FileMode m, host::File* f, int r) override { return real_.Open(p, m, f, r); }
-  int OpenNew(std::string_view p, host::File* f) override { return real_.OpenNew(p, f); }
-  int Copy(std::string_view a, std::string_view b) override { return real_.Copy(a, b); }
-  int MakeDir(std::string_view p) override { return real_.MakeDir(p); }
-  bool DirExists(std::string_view p) override { return real_.DirExists(p); }
-  int ChangeDir(std::string_view p) override { return real_.ChangeDir(p); }
-  int Delete(std::string_view p) override { return real_.Delete(p); }
-  int Rename(std::string_view a, std::string_view b) override { return real_.Rename(a, b); }
-  int Replace(std::string_view, std::string_view) override { return host::dos_error::kNotSameDevice; }
-
- private:
-  host::FileSystem& real_;
-};
+using testing::ReplaceFails;
 
 class ExchangeFilesTest : public ::testing::Test {
  protected:

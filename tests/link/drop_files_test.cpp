@@ -5,6 +5,7 @@
 
 #include "host/dos_error.h"
 #include "link/drop_test_support.h"
+#include "support/forwarding_file_system.h"
 
 namespace kesl::link {
 namespace {
@@ -133,30 +134,19 @@ TEST(DropFileLinesTest, NumbersThatTheirFieldCannotHoldAreOneError) {
 }
 
 // Fails one call of the real file system.
-class FailingFileSystem final : public host::FileSystem {
+class FailingFileSystem final : public testing::ForwardingFileSystem {
  public:
   FailingFileSystem(host::FileSystem& real, bool failOutput, bool failReplace)
-      : real_(real), failOutput_(failOutput), failReplace_(failReplace) {}
-  host::ResolvedPath Resolve(std::string_view path) override { return real_.Resolve(path); }
-  bool Exists(std::string_view path) override { return real_.Exists(path); }
-  int64_t Size(std::string_view path) override { return real_.Size(path); }
+      : ForwardingFileSystem(real), failOutput_(failOutput), failReplace_(failReplace) {}
   int Open(std::string_view path, host::FileMode mode, host::File* file, int recordLength) override {
     if (failOutput_ && mode == host::FileMode::kOutput) return host::dos_error::kDiskFull;
     return real_.Open(path, mode, file, recordLength);
   }
-  int OpenNew(std::string_view path, host::File* file) override { return real_.OpenNew(path, file); }
-  int Copy(std::string_view from, std::string_view to) override { return real_.Copy(from, to); }
-  int MakeDir(std::string_view path) override { return real_.MakeDir(path); }
-  bool DirExists(std::string_view path) override { return real_.DirExists(path); }
-  int ChangeDir(std::string_view path) override { return real_.ChangeDir(path); }
-  int Delete(std::string_view path) override { return real_.Delete(path); }
-  int Rename(std::string_view from, std::string_view to) override { return real_.Rename(from, to); }
   int Replace(std::string_view from, std::string_view to) override {
     return failReplace_ ? host::dos_error::kAccessDenied : real_.Replace(from, to);
   }
 
  private:
-  host::FileSystem& real_;
   bool failOutput_, failReplace_;
 };
 
