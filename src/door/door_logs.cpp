@@ -32,6 +32,11 @@ std::string LogStamp(Door& door) {
   return text::DateText(now.year, now.month, now.day) + " " + text::TimeText(now.hour, now.minute, now.second);
 }
 
+std::string DateStamp(Door& door) {
+  host::DateTime now = door.kit.clock.Now();
+  return text::DateText(now.year, now.month, now.day);
+}
+
 void WriteActivityLog(Door& door, std::string_view line) {
   AppendLogLine(door, door.settings.activityLogName, line);
 }

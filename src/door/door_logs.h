@@ -19,6 +19,8 @@ std::string LogName(std::string_view configuredName, int nodeNumber);
 
 // "MM-DD-YYYY HH:MM:SS" of the clock, as every log line carries it.
 std::string LogStamp(Door& door);
+// "MM-DD-YYYY" of the clock.
+std::string DateStamp(Door& door);
 
 // Append a line to the node's log; a failing write is a run-time error.
 void WriteActivityLog(Door& door, std::string_view line);

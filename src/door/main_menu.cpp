@@ -16,6 +16,8 @@
 #include "door/last_callers.h"
 #include "door/log_off.h"
 #include "door/node_directory.h"
+#include "door/offline_requests.h"
+#include "door/request_exchange.h"
 #include "link/display_file.h"
 #include "link/output.h"
 #include "link/time_watch.h"
@@ -34,9 +36,6 @@ bool CdSelected(const Door& door) {
   return door.call.selectedCd != 0 && door.call.selectedCd <= door.settings.cdCount;
 }
 
-// Functions that later versions of the door bring: the caller is told so.
-void NotAvailableYet(Door& door) { ShowTimedMessage(door, "Sorry, not available on this board yet... ", 3, 21, 3); }
-
 std::string LevelText(const Door& door) { return text::NumberText(door.kit.caller.securityLevel); }
 
 void GlobalDownloadKey(Door& door) {
@@ -52,7 +51,7 @@ void SearchKey(Door& door) {
 
 void OfflineRequestKey(Door& door) {
   if (door.settings.requestLevel <= door.kit.caller.securityLevel) {
-    NotAvailableYet(door);
+    OfflineRequestDialogue(door);
     if (door.call.requestMode == 1) ChooseDirectory(door);
     return;
   }
@@ -100,9 +99,10 @@ void ChooseDirectory(Door& door) {
         call.dirListFile.clear();
         continue;
       }
-      // The caller's USEROFRL.DAT line, written when a request was made,
-      // comes with the off-line requests.
-      call.requestMade = 0;
+      if (call.requestMade == 1) {
+        AppendUserRequest(door);
+        call.requestMade = 0;
+      }
       call.requestMode = 0;
       call.requestedBytes = 0;
       call.selectedCd = 0;

@@ -5,6 +5,7 @@
 #include "door/door_files.h"
 #include "door/door_input.h"
 #include "door/door_messages.h"
+#include "door/request_exchange.h"
 #include "door/tag_files.h"
 #include "door/transfer.h"
 #include "link/output.h"
@@ -29,9 +30,11 @@ void PrintLetter(Door& door, int place, const std::string& letter, int colour) {
 }
 
 // In request mode the archive goes on the caller's request list instead of
-// the tag files (AppendRequestedFile, with the off-line requests). Until the
-// request list exists here a request passes the checks and is kept nowhere.
-bool RequestArchive(Door& /*door*/, const FilePlace& /*place*/) { return true; }
+// the tag files; requests are not limited in number.
+bool RequestArchive(Door& door, const FilePlace& place) {
+  AppendRequestedFile(door, place.name);
+  return true;
+}
 
 // The checks of one tag and its entry in the tag files (or the request list);
 // false when refused, with the refusal shown.

@@ -30,16 +30,6 @@ bool RunOutside(Door& door, const std::string& commandLine) {
   return false;
 }
 
-// The Zmodem sender on path; false when it could not be started (the
-// caller is told). Leaves carrierGone set when a remote caller hung up.
-bool RunZmodemSender(Door& door, const std::string& path) {
-  const std::string command = "DSZ port " + text::NumberText(door.kit.state.portNumber) + " ha both sz -r " + path;
-  bool started = RunOutside(door, command);
-  if (!started) ShowTimedMessage(door, "Transfering Error: @X0FZmodem sender@X02 could not be started...    ", 5, 21, 3);
-  CheckCarrierAfterTransfer(door);
-  return started;
-}
-
 void DeleteTagFiles(Door& door) {
   door.kit.files.Delete(NodeFile(door, kTagListFile));
   door.kit.files.Delete(NodeFile(door, kTagCountFile));
@@ -76,15 +66,7 @@ Outcome TransferTag(Door& door, const TagRecord& tag) {
   call.fileBytes = static_cast<int32_t>(size);
   EstimateMinutes(door, call.fileBytes);
   ShowMinutesLeft(door, 19, 62);
-  const double minutes = text::NumericValue(call.minutesText);
-  std::string stop;
-  if (minutes > call.minutesLeft) {
-    stop = "Transfer Time <@X0F" + text::NumberTextDouble(minutes) + "@X0C> exceeded Remaining Time <@X0F" +
-           text::NumberTextSingle(call.minutesLeft) + "@X0C>";
-  } else if (call.fileBytes > call.byteLimit) {
-    stop = "Size of this File <@X0F" + text::NumberText(call.fileBytes) + "@X0C> exceeded Remaining Bytes <@X0F" +
-           text::NumberText(call.byteLimit) + "@X0C>";
-  }
+  const std::string stop = TransferRefusal(door);
   if (!stop.empty()) {
     ShowTimedMessage(door, stop, 3, 21, 3);
     kit.files.Delete(copy);
@@ -105,6 +87,26 @@ Outcome TransferTag(Door& door, const TagRecord& tag) {
 }
 
 }  // namespace
+
+bool RunZmodemSender(Door& door, const std::string& path) {
+  const std::string command = "DSZ port " + text::NumberText(door.kit.state.portNumber) + " ha both sz -r " + path;
+  bool started = RunOutside(door, command);
+  if (!started) ShowTimedMessage(door, "Transfering Error: @X0FZmodem sender@X02 could not be started...    ", 5, 21, 3);
+  CheckCarrierAfterTransfer(door);
+  return started;
+}
+
+std::string TransferRefusal(Door& door) {
+  const DoorCall& call = door.call;
+  const double minutes = text::NumericValue(call.minutesText);
+  if (minutes > call.minutesLeft)
+    return "Transfer Time <@X0F" + text::NumberTextDouble(minutes) + "@X0C> exceeded Remaining Time <@X0F" +
+           text::NumberTextSingle(call.minutesLeft) + "@X0C>";
+  if (call.fileBytes > call.byteLimit)
+    return "Size of this File <@X0F" + text::NumberText(call.fileBytes) + "@X0C> exceeded Remaining Bytes <@X0F" +
+           text::NumberText(call.byteLimit) + "@X0C>";
+  return "";
+}
 
 int32_t TransferLineSpeed(Door& door) {
   link::CallState& state = door.kit.state;

@@ -17,6 +17,15 @@ int32_t TransferLineSpeed(Door& door);
 // minutesText := the minutes `bytes` take at the line speed.
 void EstimateMinutes(Door& door, int32_t bytes);
 
+// The Zmodem sender on path through the command interpreter; false when it
+// could not be started (the caller is told). Leaves carrierGone set when a
+// remote caller hung up.
+bool RunZmodemSender(Door& door, const std::string& path);
+
+// The refusal of the file in hand (fileBytes, its estimate in minutesText)
+// when it does not fit the minutes left or the byte allowance; "" when it fits.
+std::string TransferRefusal(Door& door);
+
 // Runs "DSZ port N ha both sz -r " + path through the command interpreter;
 // a remote caller's carrier lost meanwhile ends the door as any carrier loss.
 void SendWithZmodem(Door& door, const std::string& path);

@@ -74,4 +74,30 @@ RewriteResult RewriteFile(host::FileSystem& files, std::string_view sharedFile, 
   return result;
 }
 
+int DeleteShared(host::FileSystem& files, std::string_view sharedFile) {
+  ExchangeLock lock(files, sharedFile);
+  if (lock.error()) return lock.error();
+  return files.Delete(sharedFile);
+}
+
+bool DeleteIfEmpty(host::FileSystem& files, std::string_view sharedFile) {
+  ExchangeLock lock(files, sharedFile);
+  if (lock.error()) return false;
+  if (!files.Exists(sharedFile)) return true;
+  if (files.Size(sharedFile) != 0) return false;
+  return files.Delete(sharedFile) == 0;
+}
+
+int ReadAndDelete(host::FileSystem& files, std::string_view sharedFile,
+                  const std::function<void(const std::string& line)>& visit) {
+  ExchangeLock lock(files, sharedFile);
+  if (lock.error()) return lock.error();
+  host::File file;
+  if (int error = files.Open(sharedFile, host::FileMode::kInput, &file)) return error;
+  std::string line;
+  while (text::ReadLine(file, &line)) visit(line);
+  file.Close();
+  return files.Delete(sharedFile);
+}
+
 }  // namespace kesl::exchange

@@ -61,4 +61,17 @@ struct RewriteResult {
 RewriteResult RewriteFile(host::FileSystem& files, std::string_view sharedFile, std::string_view temporaryFile,
                           const std::function<bool(std::string* line)>& keep, bool deleteWhenEmpty = false);
 
+// Deletes the shared file under its lock. 0, or 2 when it was not there.
+int DeleteShared(host::FileSystem& files, std::string_view sharedFile);
+
+// Deletes the shared file under its lock when it holds nothing (size 0);
+// true when it was deleted or was not there.
+bool DeleteIfEmpty(host::FileSystem& files, std::string_view sharedFile);
+
+// Calls visit(line) for each line of the file and then deletes it, all
+// under one hold of the lock, so no line appended meanwhile is lost with
+// the file unseen. 2 when the file is missing.
+int ReadAndDelete(host::FileSystem& files, std::string_view sharedFile,
+                  const std::function<void(const std::string& line)>& visit);
+
 }  // namespace kesl::exchange

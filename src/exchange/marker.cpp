@@ -1,5 +1,7 @@
 #include "exchange/marker.h"
 
+#include <string>
+
 namespace kesl::exchange {
 
 bool MakeMarker(host::FileSystem& files, std::string_view name) {
@@ -12,6 +14,17 @@ bool MakeMarker(host::FileSystem& files, std::string_view name) {
   }
   marker.Close();
   return true;
+}
+
+const BusyMarker* FirstBusyMarker(host::FileSystem& files, std::string_view directory) {
+  const std::string prefix = directory.empty() ? std::string() : std::string(directory) + "\\";
+  for (const BusyMarker& marker : kBusyMarkers)
+    if (files.Exists(prefix + std::string(marker.name))) return &marker;
+  return nullptr;
+}
+
+void WaitForMarkers(host::FileSystem& files, const std::function<void(const BusyMarker& marker)>& alert) {
+  while (const BusyMarker* marker = FirstBusyMarker(files)) alert(*marker);
 }
 
 }  // namespace kesl::exchange

@@ -1,0 +1,34 @@
+// The door's part in the request exchange files of the work directory:
+// the busy-marker test, the caller's request list and request line, and
+// the removal of the caller's lines from the shared lists.
+#pragma once
+
+#include <string>
+
+#include "door/door_records.h"
+
+namespace kesl::door {
+
+// lockBusy := 1, with "Try Latter" shown, while a busy marker exists.
+void CheckRequestLock(Door& door);
+
+// The caller's file `name` ({code}.OLR, {code}.OK ...) in the work directory.
+std::string WorkFile(const Door& door, const std::string& name);
+
+// One RequestedFileRecord for `fileName` in the current disc and directory
+// on the caller's request list; requestMade := 1.
+void AppendRequestedFile(Door& door, const std::string& fileName);
+
+// The caller's RequestRecord on USEROFRL.DAT.
+void AppendUserRequest(Door& door);
+
+// Drops the caller's line from USEROFRL.DAT (through USEROFRL.TMP), and
+// the file when it ends up empty. False, with "Try Latter" shown, when
+// another program's rewrite holds the temporary file.
+bool RemoveUserRequest(Door& door);
+
+// Drops the caller's line from WAITREQF.DAT (through WAITREQF.NEW), and
+// the file when it ends up empty. False as above.
+bool RemoveWaitingEntry(Door& door);
+
+}  // namespace kesl::door

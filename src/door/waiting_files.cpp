@@ -1,0 +1,125 @@
+#include "door/waiting_files.h"
+
+#include <algorithm>
+#include <cstdint>
+
+#include "door/door_files.h"
+#include "door/door_logs.h"
+#include "door/door_messages.h"
+#include "door/request_exchange.h"
+#include "door/transfer.h"
+#include "exchange/exchange_files.h"
+#include "exchange/exchange_names.h"
+#include "exchange/working_list.h"
+#include "host/dos_error.h"
+#include "text/fields.h"
+#include "text/items.h"
+
+namespace kesl::door {
+
+namespace {
+
+enum class Outcome { kNext, kStop };
+
+exchange::WorkingList CallersWorkingList(const Door& door) {
+  return exchange::WorkingListOf(door.settings.workDir, door.call.callerCode);
+}
+
+// A listed file that is gone can never be sent: it is dropped from the
+// list, and the sysop finds the reason in the error log.
+void DropMissingFile(Door& door, const std::string& path) {
+  WriteErrorLog(door, "! " + LogStamp(door) + " KESL v1.2b: " + path + " Not Exist.");
+  ShowTimedMessage(door, "Transfering Error: @X0F" + path + "@X02 Not Exist...    ", 5, 21, 3);
+  RemoveWaitingLine(door, path);
+}
+
+// One waiting file: checked against time and allowance, sent, struck,
+// charged, logged and deleted.
+Outcome CollectFile(Door& door, const std::string& path) {
+  link::DoorKit& kit = door.kit;
+  DoorCall& call = door.call;
+  if (!kit.files.Exists(path)) {
+    DropMissingFile(door, path);
+    return Outcome::kNext;
+  }
+  call.fileBytes = static_cast<int32_t>(std::clamp<int64_t>(kit.files.Size(path), 0, INT32_MAX));
+  EstimateMinutes(door, call.fileBytes);
+  ShowMinutesLeft(door, 14, 62);
+  const std::string refusal = TransferRefusal(door);
+  if (!refusal.empty()) {  // skipped: it stays on the list for a later call
+    ShowTimedMessage(door, refusal, 3, 20, 3);
+    return Outcome::kNext;
+  }
+
+  ShowTimedMessage(door, "Starting Zmodem DownLoad of @X0F" + path + "@X02 ...", 0, 22, 3);
+  // A sender that could not start sent nothing, and would not start for the
+  // next file either: the file stays listed and on the disk.
+  if (!RunZmodemSender(door, path) || call.carrierGone == 1) return Outcome::kStop;
+
+  RemoveWaitingLine(door, path);
+  call.byteLimit -= call.fileBytes;
+  WriteActivityLog(door, "$ " + LogStamp(door) + " KESL v1.2b, ReqFile DL: " + path);
+  ShowMinutesLeft(door, 14, 62);
+  kit.files.Delete(path);
+  return Outcome::kNext;
+}
+
+// Sends the first `count` paths of the waiting list.
+void CollectListedFiles(Door& door, const exchange::WorkingList& list) {
+  host::File waiting;
+  OpenOrFail(door, list.waitingList, "I", &waiting);
+  std::string line;
+  for (int64_t k = 0; k < list.copiedLines && text::ReadLine(waiting, &line); ++k) {
+    const std::string path = text::TrimBoth(line);
+    if (path.empty()) continue;
+    if (CollectFile(door, path) == Outcome::kStop) break;
+  }
+  waiting.Close();
+}
+
+}  // namespace
+
+void RemoveWaitingLine(Door& door, const std::string& path) {
+  const exchange::WorkingList list = CallersWorkingList(door);
+  int error = exchange::StrikeFromWorkingCopy(door.kit.files, list, path);
+  if (error != 0) FailWith(list.workingCopy, error);
+}
+
+void CollectWaitingFiles(Door& door) {
+  link::DoorKit& kit = door.kit;
+  exchange::WorkingList list = CallersWorkingList(door);
+  if (int error = exchange::StartWorkingCopy(kit.files, list)) {
+    if (error == host::dos_error::kFileNotFound) return;  // the sysop deleted the files meanwhile
+    FailWith(list.waitingList, error);
+  }
+  CollectListedFiles(door, list);
+  int error = exchange::FoldWorkingCopy(kit.files, list);
+  if (error != 0 && error != host::dos_error::kFileNotFound) FailWith(list.waitingList, error);
+
+  if (door.call.carrierGone == 1) return;
+  if (kit.files.Size(list.waitingList) > 0) {
+    ShowTimedMessage(door, "Don't forget to DL your @X0FFILES@X02 next time...", 5, 22, 3);
+    return;
+  }
+  while (kit.files.Exists(WorkFile(door, std::string(exchange::kWaitingTemp))))
+    ShowTimedMessage(door, "Stay tuned, @X0FProcessingG@X0C Data on other Node...", 3, 15, 2);
+  // The server may have listed new files since: then the list stays.
+  if (exchange::DeleteIfEmpty(kit.files, list.waitingList)) RemoveWaitingEntry(door);
+}
+
+void DeclineWaitingFiles(Door& door) {
+  CheckRequestLock(door);
+  if (door.call.lockBusy == 1) return;
+  ShowTimedMessage(door, "OK, in that case, wait until @X0FDELETING@X0C Requested Files...", 5, 15, 2);
+  if (!RemoveWaitingEntry(door)) return;
+  host::FileSystem& files = door.kit.files;
+  const std::string waitingList = CallersWorkingList(door).waitingList;
+  // A listed file that is gone already needs no deleting.
+  int error = exchange::ReadAndDelete(files, waitingList, [&](const std::string& line) {
+    const std::string path = text::TrimBoth(line);
+    if (!path.empty()) files.Delete(path);
+  });
+  if (error != 0 && error != host::dos_error::kFileNotFound) FailWith(waitingList, error);
+}
+
+}  // namespace kesl::door

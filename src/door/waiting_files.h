@@ -1,0 +1,24 @@
+// The files the request server copied for the caller: sent one by one
+// through the Zmodem sender and struck from the waiting list, or deleted
+// all together when the caller declines them.
+#pragma once
+
+#include <string>
+
+#include "door/door_records.h"
+
+namespace kesl::door {
+
+// Sends each file of the caller's waiting list that fits the time and the
+// byte allowance; the list keeps the files not sent. A lost carrier stops
+// at once, with the file in hand still listed.
+void CollectWaitingFiles(Door& door);
+
+// Strikes `path` from the working copy of the waiting list ({code}.OKT).
+void RemoveWaitingLine(Door& door, const std::string& path);
+
+// Deletes every file of the caller's waiting list, the list and the
+// caller's WAITREQF.DAT line.
+void DeclineWaitingFiles(Door& door);
+
+}  // namespace kesl::door
