@@ -21,16 +21,9 @@ namespace kesl {
 namespace {
 
 namespace fs = std::filesystem;
+using testing::ListLine;
 using testing::RunTool;
 using testing::ScratchDir;
-
-// A list line of the first layout: name at 1, size at 15, date at 24, description at 34.
-std::string ListLine(const std::string& name, size_t size, const std::string& description) {
-  std::string sizeText = std::to_string(size);
-  std::string line = name;
-  line.resize(14, ' ');
-  return line + std::string(7 - sizeText.size(), ' ') + sizeText + "  03-01-26  " + description;
-}
 
 std::string RandomBytes(size_t size, unsigned seed) {
   std::mt19937 random(seed);

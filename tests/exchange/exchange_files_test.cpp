@@ -4,8 +4,11 @@
 #include "exchange/exchange_files.h"
 
 #include <gtest/gtest.h>
+#include <poll.h>
 #include <sys/wait.h>
 #include <unistd.h>
+
+#include <csignal>
 
 #include <filesystem>
 #include <set>
@@ -163,6 +166,122 @@ TEST_F(ExchangeFilesTest, WritersInSeparateProcessesLoseNoLine) {
   EXPECT_EQ(unique.size(), 2u * kLinesEach);
   EXPECT_TRUE(unique.contains("A199,X.OK,03-07-2026"));
   EXPECT_TRUE(unique.contains("B0,X.OK,03-07-2026"));
+}
+
+// A rewrite that dies half-way (killed, a power cut) never touched the old
+// file. Its temporary file, half-written, stays behind as a busy marker and
+// blocks the next rewrite until the sysop deletes it.
+TEST_F(ExchangeFilesTest, ARewriteKilledHalfWayLeavesTheOldFileWhole) {
+  std::string old;
+  for (int i = 0; i < 6000; ++i)
+    old += "C" + std::to_string(i) + ".OLR,Caller " + std::to_string(i) + ",03-07-2026\r\n";
+  scratch_.Write("USEROFRL.DAT", old);
+  int ready[2];
+  ASSERT_EQ(pipe(ready), 0);
+  pid_t pid = fork();
+  ASSERT_GE(pid, 0);
+  if (pid == 0) {
+    close(ready[0]);
+    alarm(30);  // never outlives a parent that failed
+    int seen = 0;
+    RewriteFile(files_, "USEROFRL.DAT", "USEROFRL.NEW", [&](std::string*) {
+      if (++seen == 4000) {  // well past the first block written out
+        (void)!write(ready[1], "k", 1);
+        for (;;) pause();
+      }
+      return true;
+    });
+    _exit(1);
+  }
+  close(ready[1]);
+  char got = 0;
+  ASSERT_EQ(read(ready[0], &got, 1), 1);
+  close(ready[0]);
+  ASSERT_EQ(kill(pid, SIGKILL), 0);
+  int status = 0;
+  ASSERT_EQ(waitpid(pid, &status, 0), pid);
+  EXPECT_TRUE(WIFSIGNALED(status));
+
+  EXPECT_EQ(Read("USEROFRL.DAT"), old);
+  ASSERT_TRUE(Exists("USEROFRL.NEW"));
+  const std::string partial = Read("USEROFRL.NEW");
+  EXPECT_FALSE(partial.empty());
+  EXPECT_LT(partial.size(), old.size());
+  EXPECT_TRUE(old.starts_with(partial));
+
+  auto onlyC7 = [](std::string* line) { return line->starts_with("C7.OLR,"); };
+  EXPECT_EQ(RewriteFile(files_, "USEROFRL.DAT", "USEROFRL.NEW", onlyC7).error, host::dos_error::kFileExists);
+  EXPECT_EQ(Read("USEROFRL.DAT"), old);
+  EXPECT_EQ(Read("USEROFRL.NEW"), partial);
+
+  fs::remove(scratch_.path() / "USEROFRL.NEW");  // the sysop clears the marker
+  RewriteResult after = RewriteFile(files_, "USEROFRL.DAT", "USEROFRL.NEW", onlyC7);
+  EXPECT_EQ(after.error, 0);
+  EXPECT_EQ(after.removed, 5999);
+  EXPECT_EQ(Read("USEROFRL.DAT"), "C7.OLR,Caller 7,03-07-2026\r\n");
+  EXPECT_FALSE(Exists("USEROFRL.NEW"));
+}
+
+// The lines are read and the file deleted under one hold of the lock: an
+// append that another process makes meanwhile waits and starts a new file,
+// instead of landing in the file about to go.
+TEST_F(ExchangeFilesTest, ReadAndDeleteLosesNoLineAppendedMeanwhile) {
+  scratch_.Write("AC8.OK", "D:\\W\\AC8\\A.ZIP\r\nD:\\W\\AC8\\B.ZIP\r\n");
+  int go[2];
+  ASSERT_EQ(pipe(go), 0);
+  pid_t pid = fork();
+  ASSERT_GE(pid, 0);
+  if (pid == 0) {
+    close(go[1]);
+    char c;
+    if (read(go[0], &c, 1) != 1) _exit(1);
+    _exit(AppendLine(files_, "AC8.OK", "D:\\W\\AC8\\C.ZIP") == 0 ? 0 : 1);
+  }
+  close(go[0]);
+  std::vector<std::string> seen;
+  EXPECT_EQ(ReadAndDelete(files_, "AC8.OK",
+                          [&](const std::string& line) {
+                            if (seen.empty()) {
+                              (void)!write(go[1], "g", 1);  // the server appends now...
+                              poll(nullptr, 0, 200);        // ...and has the time to
+                            }
+                            seen.push_back(line);
+                          }),
+            0);
+  close(go[1]);
+  int status = 0;
+  ASSERT_EQ(waitpid(pid, &status, 0), pid);
+  EXPECT_TRUE(WIFEXITED(status) && WEXITSTATUS(status) == 0);
+  EXPECT_EQ(seen, (std::vector<std::string>{"D:\\W\\AC8\\A.ZIP", "D:\\W\\AC8\\B.ZIP"}));
+  EXPECT_EQ(Read("AC8.OK"), "D:\\W\\AC8\\C.ZIP\r\n");
+
+  ASSERT_EQ(ReadAndDelete(files_, "AC8.OK", [](const std::string&) {}), 0);
+  EXPECT_FALSE(Exists("AC8.OK"));
+  int visits = 0;
+  EXPECT_EQ(ReadAndDelete(files_, "AC8.OK", [&](const std::string&) { ++visits; }), host::dos_error::kFileNotFound);
+  EXPECT_EQ(visits, 0);
+}
+
+TEST_F(ExchangeFilesTest, DeleteIfEmptyDeletesOnlyAFileOfSizeZero) {
+  struct Case {
+    const char* content;  // nullptr: no file
+    bool result;
+    bool stays;
+  } cases[] = {
+      {nullptr, true, false},
+      {"", true, false},
+      {"\r\n", false, true},  // an empty line is still a byte: not empty
+      {"D:\\W\\AC8\\A.ZIP\r\n", false, true},
+  };
+  for (const Case& c : cases) {
+    if (c.content) scratch_.Write("AC8.OK", c.content);
+    EXPECT_EQ(DeleteIfEmpty(files_, "AC8.OK"), c.result) << (c.content ? c.content : "(none)");
+    EXPECT_EQ(Exists("AC8.OK"), c.stays) << (c.content ? c.content : "(none)");
+    if (c.stays) {
+      EXPECT_EQ(Read("AC8.OK"), c.content);
+    }
+    fs::remove(scratch_.path() / "AC8.OK");
+  }
 }
 
 TEST(ExchangeLock, TheLockFileIsTheSharedFilesNameInUpperCaseWithLck) {

@@ -3,6 +3,7 @@
 #include <cstdio>
 #include <cstdlib>
 #include <filesystem>
+#include <stdexcept>
 
 #include "support/run_program.h"
 
@@ -13,13 +14,6 @@ namespace {
 std::string Padded(std::string s, size_t width) {
   s.resize(width, ' ');
   return s;
-}
-
-// A list line in the first layout: name, size at 15, date at 24, description at 34.
-std::string ListLine(const std::string& name, int size, const std::string& description) {
-  char sizeText[16];
-  std::snprintf(sizeText, sizeof sizeText, "%7d", size);
-  return Padded(name, 14) + sizeText + "  " + "03-01-26" + "  " + description;
 }
 
 void WriteScreens(const ScratchDir& dir) {
@@ -59,6 +53,12 @@ void WriteScreens(const ScratchDir& dir) {
 
 }  // namespace
 
+std::string ListLine(const std::string& name, size_t size, const std::string& description) {
+  char sizeText[24];
+  std::snprintf(sizeText, sizeof sizeText, "%7zu", size);
+  return Padded(name, 14) + sizeText + "  " + "03-01-26" + "  " + description;
+}
+
 std::string CrLfLines(const std::vector<std::string>& lines) {
   std::string text;
   for (const std::string& line : lines) text += line + "\r\n";
@@ -79,7 +79,7 @@ std::vector<std::string> SplitCrLf(const std::string& text) {
 
 std::vector<std::string> FaketimeEnvironment() {
   const char* asan = std::getenv("ASAN_OPTIONS");
-  return {"FAKETIME_DONT_FAKE_MONOTONIC=1",
+  return {"FAKETIME_DONT_FAKE_MONOTONIC=1", "NO_FAKE_STAT=1",
           std::string("ASAN_OPTIONS=") + (asan != nullptr ? std::string(asan) + ":" : "") + "verify_asan_link_order=0"};
 }
 
@@ -113,7 +113,7 @@ void WriteTestBoard(const ScratchDir& dir, const BoardOptions& o) {
     std::string name = ArchiveName(n);
     std::string body = "archive " + std::to_string(n);
     dir.Write("discs/GAMES/ARCADE/" + name, body);
-    list.push_back(ListLine(name, static_cast<int>(body.size()), "Arcade game number " + std::to_string(n)));
+    list.push_back(ListLine(name, body.size(), "Arcade game number " + std::to_string(n)));
   }
   dir.Write("KESL/LISTS/ARCADE.LST", CrLfLines(list));
   std::vector<std::string> index = {"Games Disc*CD*" + std::string("NUMBER") + "*C:\\KESL\\LISTS"};
@@ -132,6 +132,7 @@ void WriteTestBoard(const ScratchDir& dir, const BoardOptions& o) {
   std::string number = RunProgram("kesl_cd", {"D:"}, {"KESL_HOST="}).out;
   std::filesystem::current_path(saved);
   while (!number.empty() && (number.back() == '\n' || number.back() == '\r')) number.pop_back();
+  if (number.empty()) throw std::runtime_error("kesl_cd found no CD number for the test board's drive D:");
   index[0].replace(index[0].find("NUMBER"), 6, number);
   dir.Write("KESL/GAMES.IDX", CrLfLines(index));
 

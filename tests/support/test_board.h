@@ -9,6 +9,7 @@
 // files carry a plain title on their first row so tests can wait for them.
 #pragma once
 
+#include <cstddef>
 #include <string>
 #include <vector>
 
@@ -45,8 +46,14 @@ std::vector<std::string> SplitCrLf(const std::string& text);
 
 // The environment of a door run under faketime: the time of day runs fast,
 // the monotonic clock stays real (libfaketime does not carry a sped-up one
-// into condition variable waits), and a sanitized build allows the preload.
+// into condition variable waits), file times stay real (a sped-up clock
+// would move the times DIR prints, and with them the CD numbers), and a
+// sanitized build allows the preload.
 std::vector<std::string> FaketimeEnvironment();
+
+// A file list line of the first layout: name at 1, size right-aligned in
+// 15-21, the date at 24, the description at 34.
+std::string ListLine(const std::string& name, size_t size, const std::string& description);
 
 // Name of archive n (from 1) of the first directory's list.
 std::string ArchiveName(int n);
