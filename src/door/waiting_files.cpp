@@ -12,6 +12,7 @@
 #include "exchange/exchange_names.h"
 #include "exchange/working_list.h"
 #include "host/dos_error.h"
+#include "link/output.h"
 #include "text/fields.h"
 #include "text/items.h"
 
@@ -31,6 +32,15 @@ void DropMissingFile(Door& door, const std::string& path) {
   WriteErrorLog(door, "! " + LogStamp(door) + " KESL v1.2b: " + path + " Not Exist.");
   ShowTimedMessage(door, "Transfering Error: @X0F" + path + "@X02 Not Exist...    ", 5, 21, 3);
   RemoveWaitingLine(door, path);
+}
+
+// The "Starting Zmodem DownLoad" line has served once the sender is done;
+// the messages that follow on its row are shorter.
+void EraseStartingLine(Door& door) {
+  int row = 22;
+  int col = 79;
+  link::Locate(door.kit, row, col);
+  link::EraseToColumn(door.kit, 3);
 }
 
 // One waiting file: checked against time and allowance, sent, struck,
@@ -53,8 +63,14 @@ Outcome CollectFile(Door& door, const std::string& path) {
 
   ShowTimedMessage(door, "Starting Zmodem DownLoad of @X0F" + path + "@X02 ...", 0, 22, 3);
   // A sender that could not start sent nothing, and would not start for the
-  // next file either: the file stays listed and on the disk.
+  // next file either: the file stays listed and on the disk. After a lost
+  // carrier nothing is written to the line (that would end the call before
+  // the waiting list is put back).
   if (!RunZmodemSender(door, path) || call.carrierGone == 1) return Outcome::kStop;
+  EraseStartingLine(door);
+  // A local call has no caller line: the sender sent nothing, and the file
+  // stays for the caller's next call from the board.
+  if (kit.state.connectRate == 0) return Outcome::kNext;
 
   RemoveWaitingLine(door, path);
   call.byteLimit -= call.fileBytes;

@@ -1,5 +1,7 @@
 #include "exchange/working_list.h"
 
+#include <cstdint>
+
 #include "exchange/exchange_files.h"
 #include "exchange/exchange_lock.h"
 #include "exchange/exchange_names.h"
@@ -15,19 +17,37 @@ std::string InDirectory(std::string_view directory, const std::string& name) {
   return directory.empty() ? name : std::string(directory) + "\\" + name;
 }
 
-// Appends the lines of `source` after the first `skip` to `target`; counts them in *lines.
-int CopyLines(host::FileSystem& files, std::string_view source, host::File& target, int64_t skip,
-              int64_t* lines = nullptr) {
+// FNV-1a over the lines, each with its end.
+void HashLine(uint64_t& hash, const std::string& line) {
+  for (unsigned char c : line + "\n") hash = (hash ^ c) * 1099511628211u;
+}
+constexpr uint64_t kHashStart = 14695981039346656037u;
+
+// Appends the lines of `source` after the first `skip` to `target`
+// (nullptr: nothing written); counts all lines in *lines and hashes the
+// first `hashed` of them into *hash.
+int CopyLines(host::FileSystem& files, std::string_view source, host::File* target, int64_t skip,
+              int64_t* lines = nullptr, int64_t hashed = 0, uint64_t* hash = nullptr) {
   host::File file;
   if (int error = files.Open(source, host::FileMode::kInput, &file)) return error;
   std::string line;
   int64_t seen = 0;
+  if (hash) *hash = kHashStart;
   while (text::ReadLine(file, &line)) {
-    if (seen++ < skip) continue;
-    if (int error = target.WriteLine(line)) return error;
+    if (hash && seen < hashed) HashLine(*hash, line);
+    if (seen++ < skip || !target) continue;
+    if (int error = target->WriteLine(line)) return error;
   }
   if (lines) *lines = seen;
   return 0;
+}
+
+// True when the waiting list still begins with the lines the working copy was made from.
+bool SameList(host::FileSystem& files, const WorkingList& list) {
+  int64_t lines = 0;
+  uint64_t hash = 0;
+  if (CopyLines(files, list.waitingList, nullptr, 0, &lines, list.copiedLines, &hash) != 0) return false;
+  return lines >= list.copiedLines && hash == list.copiedHash;
 }
 
 }  // namespace
@@ -51,7 +71,7 @@ int StartWorkingCopy(host::FileSystem& files, WorkingList& list) {
   files.Delete(list.foldTemp);
   host::File copy;
   if (int error = files.OpenNew(list.workingCopy, &copy)) return error;
-  int error = CopyLines(files, list.waitingList, copy, 0, &list.copiedLines);
+  int error = CopyLines(files, list.waitingList, &copy, 0, &list.copiedLines, INT64_MAX, &list.copiedHash);
   if (!error) error = copy.Sync();
   int closeError = copy.Close();
   if (!error) error = closeError;
@@ -60,9 +80,9 @@ int StartWorkingCopy(host::FileSystem& files, WorkingList& list) {
 }
 
 int StrikeFromWorkingCopy(host::FileSystem& files, const WorkingList& list, std::string_view path) {
-  const std::string struck = text::TrimRight(std::string(path));
+  const std::string struck = text::TrimBoth(path);
   return RewriteFile(files, list.workingCopy, list.copyTemp,
-                     [&](std::string* line) { return text::TrimRight(*line) != struck; })
+                     [&](std::string* line) { return text::TrimBoth(*line) != struck; })
       .error;
 }
 
@@ -73,11 +93,15 @@ int FoldWorkingCopy(host::FileSystem& files, const WorkingList& list) {
     files.Delete(list.workingCopy);
     return host::dos_error::kFileNotFound;
   }
+  if (!SameList(files, list)) {
+    files.Delete(list.workingCopy);
+    return 0;
+  }
   files.Delete(list.foldTemp);
   host::File folded;
   if (int error = files.OpenNew(list.foldTemp, &folded)) return error;
-  int error = CopyLines(files, list.workingCopy, folded, 0);
-  if (!error) error = CopyLines(files, list.waitingList, folded, list.copiedLines);
+  int error = CopyLines(files, list.workingCopy, &folded, 0);
+  if (!error) error = CopyLines(files, list.waitingList, &folded, list.copiedLines);
   if (!error) error = folded.Sync();
   int closeError = folded.Close();
   if (!error) error = closeError;

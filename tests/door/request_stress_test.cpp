@@ -176,7 +176,8 @@ int RunReader(const std::string& workDir, int stop) {
     for (size_t at = 0; whole && at < text.size();) {
       const size_t end = text.find("\r\n", at);
       exchange::RequestRecord record;
-      whole = end != std::string::npos && exchange::ParseRecord(text.substr(at, end - at), &record);
+      whole = end != std::string::npos && exchange::ParseRecord(text.substr(at, end - at), &record) &&
+              record.requestFile.ends_with(".OLR") && record.requestDate.size() == 10;
       at = end + 2;
     }
     if (!whole) {

@@ -209,6 +209,34 @@ TEST_F(OfflineRequest, WaitingFilesSentButTheOneAboveTheAllowance) {
   LeaveTheDoor();
 }
 
+TEST_F(OfflineRequest, ACallerHangingUpKeepsTheUnsentFilesListed) {
+  const std::string sent = Waiting("SENT.ARJ", RandomBytes(20000, 4));
+  const std::string cut = Waiting("CUT.ARJ", RandomBytes(600000, 5));
+  const std::string later = Waiting("LATER.ARJ", RandomBytes(20000, 6));
+  dir_.Write("KESL/" + code_ + ".OK", testing::CrLfLines({sent, cut, later}));
+  const std::string waitingLine = std::string(kCaller) + "," + code_ + ".OK,12-30-2026\r\n";
+  dir_.Write("KESL/WAITREQF.DAT", waitingLine);
+
+  Call();
+  terminal_->HangUpAfter(200000);  // in the middle of the second file
+  Type("F\r");
+  See("Do you want DownLoad Requested Files ?");
+  Type("Y\r");
+  ASSERT_TRUE(terminal_->PumpUntil(60000, [&] { return console_->ProgramEnded(); })) << console_->Capture();
+
+  EXPECT_EQ(terminal_->sessions().size(), 2u);
+  EXPECT_EQ(File("KESL/" + code_ + ".OK"), cut + "\r\n" + later + "\r\n");
+  EXPECT_FALSE(Exists("KESL/" + code_ + "/SENT.ARJ"));
+  EXPECT_TRUE(Exists("KESL/" + code_ + "/CUT.ARJ"));
+  EXPECT_TRUE(Exists("KESL/" + code_ + "/LATER.ARJ"));
+  EXPECT_FALSE(Exists("KESL/" + code_ + ".OKT"));
+  EXPECT_EQ(File("KESL/WAITREQF.DAT"), waitingLine);
+  const std::string activity = File("KESL/DOORS01.LOG");
+  EXPECT_NE(activity.find("ReqFile DL: " + sent + "\r\n"), std::string::npos) << activity;
+  EXPECT_EQ(activity.find("ReqFile DL: " + cut), std::string::npos) << activity;
+  EXPECT_NE(File("KESL/ERRORS01.LOG").find(" KESL v1.2b: User Dropped Carrier.\r\n"), std::string::npos);
+}
+
 TEST_F(OfflineRequest, BusyMarkerTurnsTheCallerAwayAndDecliningDeletesEverything) {
   const std::string one = Waiting("ONE.ARJ", "first");
   const std::string two = Waiting("TWO.ARJ", "second");

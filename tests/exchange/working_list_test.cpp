@@ -119,5 +119,20 @@ TEST_F(WorkingListTest, AWaitingListDeletedMeanwhileStaysDeleted) {
   EXPECT_FALSE(Exists("AC8.OKF"));
 }
 
+TEST_F(WorkingListTest, AWaitingListMadeAnewMeanwhileIsLeftAsItIs) {
+  dir_.Write("AC8.OK", kThreeFiles);
+  ASSERT_EQ(StartWorkingCopy(files_, list_), 0);
+  ASSERT_EQ(StrikeFromWorkingCopy(files_, list_, "D:\\W\\AC8\\A.ZIP"), 0);
+  // The sysop deletes the old files, and the server lists a new batch.
+  ASSERT_EQ(DeleteShared(files_, list_.waitingList), 0);
+  ASSERT_EQ(AppendLine(files_, list_.waitingList, "D:\\W\\AC8\\NEW.ZIP"), 0);
+  ASSERT_EQ(AppendLine(files_, list_.waitingList, "D:\\W\\AC8\\NEW2.ZIP"), 0);
+  ASSERT_EQ(AppendLine(files_, list_.waitingList, "D:\\W\\AC8\\NEW3.ZIP"), 0);
+
+  EXPECT_EQ(FoldWorkingCopy(files_, list_), 0);
+  EXPECT_EQ(Read("AC8.OK"), "D:\\W\\AC8\\NEW.ZIP\r\nD:\\W\\AC8\\NEW2.ZIP\r\nD:\\W\\AC8\\NEW3.ZIP\r\n");
+  EXPECT_FALSE(Exists("AC8.OKT"));
+}
+
 }  // namespace
 }  // namespace kesl::exchange
