@@ -2,6 +2,7 @@
 
 #include <fcntl.h>
 #include <sys/file.h>
+#include <sys/stat.h>
 #include <unistd.h>
 
 #include <cerrno>
@@ -11,10 +12,15 @@
 
 namespace kesl::exchange {
 
+std::string ExchangeLock::LockDirOf(const std::string& sharedHostPath) {
+  const size_t slash = sharedHostPath.find_last_of('/');
+  return sharedHostPath.substr(0, slash == std::string::npos ? 0 : slash + 1) + kLockDirName;
+}
+
 std::string ExchangeLock::LockPathOf(const std::string& sharedHostPath) {
   const size_t slash = sharedHostPath.find_last_of('/');
   const size_t nameStart = slash == std::string::npos ? 0 : slash + 1;
-  return sharedHostPath.substr(0, nameStart) + text::UpperAscii(sharedHostPath.substr(nameStart)) + ".LCK";
+  return LockDirOf(sharedHostPath) + "/" + text::UpperAscii(sharedHostPath.substr(nameStart)) + ".LCK";
 }
 
 ExchangeLock::ExchangeLock(host::FileSystem& files, std::string_view sharedFile) {
@@ -25,6 +31,11 @@ ExchangeLock::ExchangeLock(host::FileSystem& files, std::string_view sharedFile)
   }
   if (resolved.hostPath.empty()) {
     error_ = host::dos_error::kFileNotFound;
+    return;
+  }
+  // The lock directory is made by whoever needs it first; it stays.
+  if (mkdir(LockDirOf(resolved.hostPath).c_str(), 0777) != 0 && errno != EEXIST) {
+    error_ = host::DosErrorFromErrno(errno);
     return;
   }
   const std::string lockPath = LockPathOf(resolved.hostPath);

@@ -1,10 +1,12 @@
 // The lock that makes the writers of one shared exchange file exclude each
 // other, door nodes and server alike: an exclusive flock on the file's own
-// lock file, named after the shared file with ".LCK" added
-// (USEROFRL.DAT -> USEROFRL.DAT.LCK), upper-case, in the shared file's
-// directory. The lock is not on the shared file itself because a rewrite
-// renames a new file over it. The lock file is made when missing and never
-// deleted (deleting it would let two holders lock two different files).
+// lock file, named after the shared file with ".LCK" added, upper-case, in
+// the subdirectory LOCKS of the shared file's directory
+// (USEROFRL.DAT -> LOCKS/USEROFRL.DAT.LCK), so the work directory itself
+// holds only the system's files. The lock is not on the shared file itself
+// because a rewrite renames a new file over it. The lock file is made when
+// missing and never deleted (deleting it would let two holders lock two
+// different files).
 //
 // flock belongs to the open file description: two locks on the same shared
 // file block each other even inside one process, so a holder must not take
@@ -34,7 +36,9 @@ class ExchangeLock {
   int error() const { return error_; }
   bool held() const { return fd_ >= 0; }
 
-  // The host path of the lock file of a shared file's host path.
+  static constexpr char kLockDirName[] = "LOCKS";
+  // The host paths of the lock directory and the lock file of a shared file's host path.
+  static std::string LockDirOf(const std::string& sharedHostPath);
   static std::string LockPathOf(const std::string& sharedHostPath);
 
  private:

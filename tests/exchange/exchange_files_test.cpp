@@ -64,7 +64,7 @@ TEST_F(ExchangeFilesTest, AppendsMakeTheFileAndReadBackAsRecords) {
   ASSERT_EQ(AppendRecord(files_, "USEROFRL.DAT", RequestRecord{"22ED9.OLR", "Cy", "03-09-2026"}), 0);
   EXPECT_EQ(Read("USEROFRL.DAT"),
             "AC8.OLR,Ann,03-07-2026\r\n1F0.OLR,Bob,03-08-2026\r\nnot a record\r\n22ED9.OLR,Cy,03-09-2026\r\n");
-  EXPECT_TRUE(Exists("USEROFRL.DAT.LCK"));
+  EXPECT_TRUE(Exists("LOCKS/USEROFRL.DAT.LCK"));
 
   std::vector<std::string> callers;
   EXPECT_EQ(ReadRecords<RequestRecord>(files_, "USEROFRL.DAT",
@@ -284,9 +284,9 @@ TEST_F(ExchangeFilesTest, DeleteIfEmptyDeletesOnlyAFileOfSizeZero) {
   }
 }
 
-TEST(ExchangeLock, TheLockFileIsTheSharedFilesNameInUpperCaseWithLck) {
-  EXPECT_EQ(ExchangeLock::LockPathOf("/srv/Work/userofrl.dat"), "/srv/Work/USEROFRL.DAT.LCK");
-  EXPECT_EQ(ExchangeLock::LockPathOf("AC8.OK"), "AC8.OK.LCK");
+TEST(ExchangeLock, TheLockFileIsTheSharedFilesNameInUpperCaseWithLckInLocks) {
+  EXPECT_EQ(ExchangeLock::LockPathOf("/srv/Work/userofrl.dat"), "/srv/Work/LOCKS/USEROFRL.DAT.LCK");
+  EXPECT_EQ(ExchangeLock::LockPathOf("AC8.OK"), "LOCKS/AC8.OK.LCK");
 }
 
 }  // namespace
