@@ -5,6 +5,7 @@
 #include "door/door_logs.h"
 #include "door/door_messages.h"
 #include "door/node_directory.h"
+#include "door/request_exchange.h"
 #include "door/sysop_mail.h"
 #include "link/door_exit.h"
 #include "link/output.h"
@@ -34,6 +35,12 @@ void LogOff(Door& door) {
     WriteActivityLog(door, "- " + LogStamp(door) + " KESL v1.2b, " + door.call.errorText +
                                " Log-Off: " + door.kit.caller.userName);
     if (door.call.graphicsForced == 1) door.kit.state.ansiLevel = 0;
+    // A request pass left through the menu instead of "More Requests ? "
+    // still hands its requests to the server.
+    if (door.call.requestMade == 1) {
+      AppendUserRequest(door);
+      door.call.requestMade = 0;
+    }
     SendSysopRequestMail(door);
   } catch (const host::RunTimeError& failure) {
     // The call ends in order all the same: the drop file still goes back to the board.

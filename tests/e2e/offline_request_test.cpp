@@ -174,6 +174,27 @@ TEST_F(OfflineRequest, TwoDiscsRequestedInOnePassAndMailedToTheSysop) {
   EXPECT_FALSE(Exists("KESL/SYS1.MSG"));
 }
 
+TEST_F(OfflineRequest, APassLeftThroughTheMenuStillHandsItsRequestsOn) {
+  Call();
+  Type("F\r");
+  See("Do you want Request Off-Line Files ?");
+  Type("Y\r");
+  See(testing::kCdListPrompt);
+  Type("2\r");
+  Request("B", "ARCADE.ZIP");
+  Type("Y\r");
+  See(testing::kCdListPrompt);
+  Type("3\r");
+  See(testing::kDirectoriesTitle);
+  Type("9\r");  // no such directory: back to the menu, the pass not closed
+  BackAtTheMenu();
+  EXPECT_FALSE(Exists("KESL/USEROFRL.DAT"));
+  LeaveTheDoor();
+  EXPECT_EQ(File("KESL/USEROFRL.DAT"), code_ + ".OLR," + kCaller + "," + Today() + "\r\n");
+  EXPECT_NE(File("KESL/KEPT.MSG").find("1. JOHN DOE\r\n   123456,Arcade Disc,#:\\GAMES\\ARCADE.ZIP,"),
+            std::string::npos);
+}
+
 TEST_F(OfflineRequest, WaitingFilesSentButTheOneAboveTheAllowance) {
   const std::string oneBytes = RandomBytes(20000, 2);
   const std::string twoBytes = RandomBytes(30000, 3);
