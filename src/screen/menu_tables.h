@@ -1,0 +1,62 @@
+// The toolkit's menu tables: 10 menus of a title (item 0) and up to 20
+// drop-down items, their colours, the bar's layout, and the choice that a
+// menu run leaves for TakeMenuChoice.
+#pragma once
+
+#include <array>
+#include <string>
+
+namespace kesl::screen {
+
+struct Toolkit;
+
+inline constexpr int kMenuCount = 10;
+inline constexpr int kMenuItems = 20;
+
+enum MenuState { kAbsent = -1, kShown = 0, kSelectable = 1, kChecked = 2 };
+
+struct MenuEntry {
+  int state = kAbsent;
+  std::string text;     // "-" is a separator line
+  int access = 0;       // 1-based place in text of the letter that selects the entry; 0 none
+  std::string hotkey;   // a bound DOS key; bound keys do not act during a menu run
+};
+
+struct MenuColors {
+  int fore = 0, back = 7, access = 15, disabled = 8, cursorFore = 7, cursorBack = 0, cursorAccess = 15;
+};
+
+struct Menu {
+  std::array<MenuEntry, kMenuItems + 1> entries;  // [0] the title, [1..20] the items
+  int titleCol = 0;                               // the title's first column on row 1, after the layout
+};
+
+struct MenuTables {
+  std::array<Menu, kMenuCount + 1> menus;  // [1..10]
+  MenuColors colors;
+  bool dropMenuAtOnce = false;             // the next menu run opens the first menu at once
+  bool choiceWaiting = false;              // a run ended with a choice not yet taken
+  int choiceMenu = 0, choiceItem = 0;      // the waiting (then the taken) choice
+};
+
+// The menu operations; wrong arguments are programming errors (ToolkitError).
+void InitMenuTables(Toolkit& kit);
+void DefineMenuEntry(Toolkit& kit, int menu, int item, int state, const std::string& text, int access);
+void BindMenuHotkey(Toolkit& kit, int menu, int item, const std::string& key);
+void SetMenuColors(Toolkit& kit, int fore, int back, int access, int disabled, int cursorFore, int cursorBack,
+                   int cursorAccess);
+// Places the titles from column 2 with two blanks between them; a bar wider
+// than 80 columns is a ToolkitError "Menu bar longer than screen!  Cannot function!".
+void LayoutMenuBar(Toolkit& kit);
+void DrawMenuBar(Toolkit& kit);
+void SetMenuEntryState(Toolkit& kit, int menu, int item, int state);
+// what 2: -1 when a choice waits, else 0; what 0: the chosen menu, taking
+// the choice; what 1: the item of the taken choice.
+int TakeMenuChoice(Toolkit& kit, int what);
+
+// The menu run on row 1 and the drop-downs; ends with a choice waiting for
+// TakeMenuChoice or with Escape. With dropMenuAtOnce the first menu opens at
+// once (the flag is cleared).
+void RunMenuBar(Toolkit& kit);
+
+}  // namespace kesl::screen
