@@ -1,7 +1,69 @@
-// The sysop's off-line request server.
-#include <cstdio>
+// The sysop's off-line request server: a full-screen program on the local
+// console, started with the name of the door's link configuration file.
+#include <unistd.h>
 
-int main() {
-  std::puts("Usage: KESL_FRS DOORCONF.CFG");
-  return 0;
+#include <cstdio>
+#include <memory>
+#include <string>
+
+#include "host/host.h"
+#include "host/local_console.h"
+#include "host/terminal_size.h"
+#include "screen/console_events.h"
+#include "screen/toolkit.h"
+#include "server/run_server.h"
+
+int main(int argc, char** argv) {
+  using namespace kesl;
+  // The command tail as DOS passed it; its file is the door's and is not read.
+  std::string tail;
+  for (int i = 1; i < argc; ++i) tail += (i > 1 ? " " : "") + std::string(argv[i]);
+  if (tail.find_first_not_of(' ') == std::string::npos) {
+    if (isatty(STDOUT_FILENO)) std::fputs("\x1b[H\x1b[2J", stdout);
+    for (const char* const* line = server::UsageLines(); *line; ++line) std::puts(*line);
+    return 0;
+  }
+
+  host::TerminalSize size;
+  if (!isatty(STDIN_FILENO) || !host::QueryTerminalSize(STDOUT_FILENO, &size)) {
+    std::fputs("KESL_FRS runs on the sysop's terminal: its input and output must be a terminal.\n", stderr);
+    return 1;
+  }
+  if (size.rows < host::ScreenModel::kRows || size.cols < host::ScreenModel::kCols) {
+    std::fprintf(stderr, "KESL_FRS needs a terminal of 80 x 25 or more; this one is %d x %d.\n", size.cols,
+                 size.rows);
+    return 1;
+  }
+  std::string error;
+  std::unique_ptr<host::Host> host = host::Host::Create(&error);
+  if (!host) {
+    std::fprintf(stderr, "%s\n", error.c_str());
+    return 1;
+  }
+  std::unique_ptr<host::LocalConsole> console = host::LocalConsole::OnTerminal(STDIN_FILENO, STDOUT_FILENO, &error);
+  if (!console) {
+    std::fprintf(stderr, "KESL_FRS: %s\n", error.c_str());
+    return 1;
+  }
+  console->SetBrightBackgrounds(true);
+  console->EnableMouse(true);
+
+  screen::ConsoleEvents events(*console);
+  screen::Toolkit toolkit(console->screen(), events);
+  server::Server server(toolkit, host->files(), host->commands(), host->clock());
+  int exitCode = 0;
+  std::string failure;
+  try {
+    exitCode = server::RunServer(server);
+  } catch (const screen::InputClosed&) {
+    exitCode = 1;  // the terminal has gone: nothing to show anything on
+  } catch (const screen::ToolkitError& programmingError) {
+    failure = programmingError.what();
+    exitCode = 1;
+  }
+  console->EnableMouse(false);
+  console->Refresh();
+  console.reset();  // the terminal is restored; the last screen stays on it
+  if (!failure.empty()) std::fprintf(stderr, "%s\n", failure.c_str());
+  return exitCode;
 }

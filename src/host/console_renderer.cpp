@@ -171,6 +171,16 @@ struct ConsoleRenderer::Impl {
 
   void SetMouse(bool on) { out += on ? "\x1b[?1000h\x1b[?1002h\x1b[?1006h" : "\x1b[?1006l\x1b[?1002l\x1b[?1000l"; }
 
+  // Rows down to the last one shown that holds anything but blanks on black.
+  int RowsInUse() const {
+    for (int row = ScreenModel::kRows; row > 0; --row)
+      for (int col = 0; col < ScreenModel::kCols; ++col) {
+        const Cell& cell = shown[(row - 1) * ScreenModel::kCols + col];
+        if (cell.ch != ' ' || (cell.attr & 0xF0) != 0) return row;
+      }
+    return 0;
+  }
+
   // Leaves the terminal as it was found, the screen on it, the cursor on the
   // line below the drawn rows.
   void Release() {
@@ -179,8 +189,9 @@ struct ConsoleRenderer::Impl {
     Put(Capability("sgr0"));
     Put(Capability("cnorm"));
     ReadSize();
-    if (rows > ScreenModel::kRows) {
-      Put(Capability("cup"), ScreenModel::kRows, 0);
+    const int below = known ? RowsInUse() : ScreenModel::kRows;
+    if (below < rows) {
+      Put(Capability("cup"), below, 0);  // a screen that ends in empty rows keeps them for what follows
     } else {
       Put(Capability("cup"), rows - 1, 0);
       out += "\r\n";

@@ -28,7 +28,9 @@ struct MenuColors {
 
 struct Menu {
   std::array<MenuEntry, kMenuItems + 1> entries;  // [0] the title, [1..20] the items
-  int titleCol = 0;                               // the title's first column on row 1, after the layout
+  // The title's place on row 1 after the layout: a blank, the text and a
+  // blank from this column; 0 before the layout and for an absent title.
+  int titleCol = 0;
 };
 
 struct MenuTables {
@@ -45,18 +47,27 @@ void DefineMenuEntry(Toolkit& kit, int menu, int item, int state, const std::str
 void BindMenuHotkey(Toolkit& kit, int menu, int item, const std::string& key);
 void SetMenuColors(Toolkit& kit, int fore, int back, int access, int disabled, int cursorFore, int cursorBack,
                    int cursorAccess);
-// Places the titles from column 2 with two blanks between them; a bar wider
-// than 80 columns is a ToolkitError "Menu bar longer than screen!  Cannot function!".
+// Places the titles from column 2 with two blanks between them (each title
+// is framed by a blank on either side, so its text starts one column after
+// titleCol); a bar wider than 80 columns is a ToolkitError "Menu bar longer
+// than screen!  Cannot function!".
 void LayoutMenuBar(Toolkit& kit);
+// Row 1: 80 blanks in the bar colours, then every present title.
 void DrawMenuBar(Toolkit& kit);
+// One laid-out title on row 1, plain (disabled colour when not selectable)
+// or in the cursor colours; its access letter in the access colour.
+void DrawMenuTitle(Toolkit& kit, int menu, bool cursor);
 void SetMenuEntryState(Toolkit& kit, int menu, int item, int state);
 // what 2: -1 when a choice waits, else 0; what 0: the chosen menu, taking
 // the choice; what 1: the item of the taken choice.
 int TakeMenuChoice(Toolkit& kit, int what);
 
 // The menu run on row 1 and the drop-downs; ends with a choice waiting for
-// TakeMenuChoice or with Escape. With dropMenuAtOnce the first menu opens at
-// once (the flag is cleared).
+// TakeMenuChoice, or without one on Escape or a click outside the bar and
+// the open drop-down. With dropMenuAtOnce the first menu opens at once (the
+// flag is cleared). On return row 1 and everything under the drop-downs are
+// as before the run; an InputClosed from the events passes through and
+// leaves the screen as it was drawn (the program ends).
 void RunMenuBar(Toolkit& kit);
 
 }  // namespace kesl::screen

@@ -157,9 +157,20 @@ TEST(ConsoleRenderer, AsciiStandInsOutsideUtf8AndTheScreenStaysAfterStop) {
   EXPECT_EQ(std::u32string({terminal.CharAt(1, 1), terminal.CharAt(1, 2), terminal.CharAt(1, 3),
                             terminal.CharAt(1, 4), terminal.CharAt(1, 5)}),
             U"+-+|#");
-  EXPECT_EQ(terminal.Cursor().row, 25);  // parked on the line below the screen
+  EXPECT_EQ(terminal.Cursor().row, 1);  // parked on the line below the last row in use
   EXPECT_EQ(terminal.Cursor().col, 0);
   EXPECT_EQ(terminal.all().find("\x1b[?1049"), std::string::npos);
+
+  // A screen in use down to its last row: the cursor on the line below the screen.
+  EmulatedTerminal full;
+  console = LocalConsole::OnTerminal(full.slave(), full.slave(), &error);
+  ASSERT_TRUE(console) << error;
+  console->screen().Locate(25, 1);
+  console->screen().Write("x");
+  console->Refresh();
+  console.reset();
+  full.Take();
+  EXPECT_EQ(full.Cursor().row, 25);
 }
 
 // The next key within a second, waiting in poll() as a program does.

@@ -1,0 +1,34 @@
+// The server's fixed screen: the two colour schemes, the desktop (row 1,
+// the background, the status bar on row 22), the message row and the list
+// dialog colours.
+#pragma once
+
+#include <string>
+
+#include "screen/list_dialog.h"
+#include "server/server_records.h"
+
+namespace kesl::server {
+
+struct ColourPair {
+  int fore = 7, back = 0;
+};
+
+struct ServerScheme {
+  ColourPair desktopBar, background, statusBar, leftSet, messageRow, progressLine;
+  screen::MenuColors menus;
+  screen::ServerDialogColors lists;
+};
+
+const ServerScheme& SchemeOf(const Server& server);
+
+void DrawDesktop(Server& server);
+// Row 23: a blank, the count with a leading blank, the text; 80 columns.
+void ShowCount(Server& server, long count, const std::string& text);
+// The list dialog colours of the display mode.
+screen::ServerDialogColors SetListColours(const Server& server);
+
+// Text on the screen at row, col (no window), cut at column 80.
+void PutText(Server& server, int row, int col, const std::string& text, ColourPair colours);
+
+}  // namespace kesl::server

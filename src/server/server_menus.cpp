@@ -1,0 +1,98 @@
+#include "server/server_menus.h"
+
+#include <string>
+
+#include "screen/message_box.h"
+#include "server/desktop.h"
+
+namespace kesl::server {
+
+namespace {
+
+struct MenuLine {
+  int menu;
+  int item;
+  const char* text;
+  int access;
+};
+
+// Item 0 is a menu's title; "-" a separator line.
+constexpr MenuLine kMenuTree[] = {
+    {1, 0, "CD File Server", 9},
+    {1, 1, "Process Request by User Name", 20},
+    {1, 2, "Process Request by CD Name", 20},
+    {1, 3, "Delete User Request", 1},
+    {1, 4, "Delete Old Files", 12},
+    {1, 5, "Show User Statistic", 11},
+    {1, 6, "Send Mail to User", 6},
+    {1, 7, "-", 0},
+    {1, 8, "Exit                   Alt-X", 2},
+    {2, 0, "Display", 1},
+    {2, 1, "Color", 1},
+    {2, 2, "Monochrome", 1},
+    {3, 0, "Help", 1},
+    {3, 1, "About Processing by User Name", 21},
+    {3, 2, "About Processing by CD Name", 21},
+    {3, 3, "About Deleting User Request", 7},
+    {3, 4, "About Deleting Old Files", 20},
+    {3, 5, "About User Statistic", 12},
+    {3, 6, "KESL-Rom ZERA Server", 1},
+};
+
+constexpr int kServerMenu = 1, kDisplayMenu = 2, kHelpMenu = 3;
+constexpr int kColourItem = 1, kMonoItem = 2, kExitItem = 8, kAboutItem = 6;
+
+constexpr char kProgramLine[] = "KESL-Rom Off-Line File Server, v1.0";
+constexpr char kCreditLine[] = "Serves the off-line requests of the KESL-Rom Door";
+
+// The first menu's actions that come with the request processing.
+void NotThereYet(Server& server, int item) {
+  const std::string text = std::string(kMenuTree[item].text) + "|is not part of this version of the server.";
+  screen::ShowMessageBox(server.kit, 4, text, 10, 15, 14, 65);
+}
+
+void SetDisplay(Server& server, bool colour) {
+  server.colour = colour;
+  screen::HideMousePointer(server.kit);
+  BuildMenus(server);
+  screen::SetMenuEntryState(server.kit, kDisplayMenu, kColourItem, colour ? screen::kChecked : screen::kSelectable);
+  screen::SetMenuEntryState(server.kit, kDisplayMenu, kMonoItem, colour ? screen::kSelectable : screen::kChecked);
+  DrawDesktop(server);
+  screen::DrawMenuBar(server.kit);
+  screen::ShowMousePointer(server.kit);
+  DrawDesktop(server);
+}
+
+}  // namespace
+
+void BuildMenus(Server& server) {
+  screen::Toolkit& kit = server.kit;
+  for (const MenuLine& line : kMenuTree)
+    screen::DefineMenuEntry(kit, line.menu, line.item, screen::kSelectable, line.text, line.access);
+  const screen::MenuColors& c = SchemeOf(server).menus;
+  screen::SetMenuColors(kit, c.fore, c.back, c.access, c.disabled, c.cursorFore, c.cursorBack, c.cursorAccess);
+  screen::LayoutMenuBar(kit);
+}
+
+void SetColourDisplay(Server& server) { SetDisplay(server, true); }
+void SetMonoDisplay(Server& server) { SetDisplay(server, false); }
+
+void ShowAbout(Server& server) {
+  screen::ShowMessageBox(server.kit, 4, std::string(kProgramLine) + "|" + kCreditLine + "||", 9, 10, 14, 70);
+}
+
+void DispatchMenuChoice(Server& server) {
+  const int menu = screen::TakeMenuChoice(server.kit, 0);
+  const int item = screen::TakeMenuChoice(server.kit, 1);
+  if (menu == kServerMenu) {
+    if (item == kExitItem) server.exitChosen = true;
+    else if (item >= 1 && item <= 6) NotThereYet(server, item);
+  } else if (menu == kDisplayMenu) {
+    if (item == kColourItem) SetColourDisplay(server);
+    else if (item == kMonoItem) SetMonoDisplay(server);
+  } else if (menu == kHelpMenu && item == kAboutItem) {
+    ShowAbout(server);
+  }
+}
+
+}  // namespace kesl::server

@@ -1,0 +1,42 @@
+// The request server's state for one run: the toolkit it draws with, the
+// host services, the two settings it takes from KESL.CFG, the display mode
+// and what the menu actions share.
+#pragma once
+
+#include <string>
+
+#include "host/clock.h"
+#include "host/command_interpreter.h"
+#include "host/file_system.h"
+#include "screen/toolkit.h"
+
+namespace kesl::server {
+
+struct ServerSettings {
+  std::string workDir;      // KESL.CFG line 4
+  std::string commentFile;  // KESL.CFG line 7: the comment written into every copied ZIP
+};
+
+struct CurrentCaller {
+  std::string name;
+  std::string code;
+  std::string requestList;  // {code}.OLR
+};
+
+struct Server {
+  Server(screen::Toolkit& toolkit, host::FileSystem& fileSystem, host::CommandInterpreter& interpreter,
+         host::Clock& systemClock)
+      : kit(toolkit), files(fileSystem), commands(interpreter), clock(systemClock) {}
+
+  screen::Toolkit& kit;
+  host::FileSystem& files;
+  host::CommandInterpreter& commands;
+  host::Clock& clock;
+  ServerSettings settings;
+  bool colour = false;   // the display mode: colour, or monochrome
+  std::string cdRoot;    // "E:\" of the CD drive chosen last; "" when cancelled
+  CurrentCaller caller;
+  bool exitChosen = false;
+};
+
+}  // namespace kesl::server
