@@ -33,7 +33,7 @@ std::vector<Button> ButtonsOf(const std::string& b1, const std::string& b2, cons
   return buttons;
 }
 
-// Spreads the buttons evenly along window row `row` of an inner width.
+// Spreads the buttons evenly along window row `row` over innerWidth columns from column 1.
 void Spread(std::vector<Button>& buttons, int row, int innerWidth) {
   int total = 0;
   for (const Button& b : buttons) total += b.width();
@@ -58,25 +58,30 @@ int ShowMessageBox(Toolkit& kit, int /*style*/, const std::string& text, int row
       col2 - col1 + 1 < needed)
     return 0;
 
+  // The box is drawn inside a borderless window over its whole area, so the
+  // buttons can stand on its bottom edge.
   WindowFrame frame;
-  frame.top = row1 + 1;
-  frame.bottom = row2 - 1;
-  frame.left = col1 + 1;
-  frame.right = col2 - 1;
-  frame.border = Border::kSingle;
+  frame.top = row1;
+  frame.bottom = row2;
+  frame.left = col1;
+  frame.right = col2;
+  frame.border = Border::kNone;
   frame.shadow = true;
   frame.textAttr = frame.frameAttr = frame.titleAttr = kBoxAttr;
   kit.windows.Open(frame);
-  const int innerWidth = frame.right - frame.left + 1;
-  const int innerRows = frame.bottom - frame.top + 1;
+  const int rows = row2 - row1 + 1;
+  const int cols = col2 - col1 + 1;
+  kit.windows.DrawBox(1, 1, rows, cols, kBoxAttr);
+  const int innerWidth = cols - 2;
 
   // Every line centred (the server always asks for centred text).
   std::vector<std::string> lines = SplitLines(text);
-  for (int i = 0; i < static_cast<int>(lines.size()) && i < innerRows; ++i) {
+  for (int i = 0; i < static_cast<int>(lines.size()) && i < rows - 2; ++i) {
     const std::string line = lines[static_cast<size_t>(i)].substr(0, static_cast<size_t>(innerWidth));
-    kit.windows.Print(i + 1, 1 + (innerWidth - static_cast<int>(line.size())) / 2, line, kBoxAttr);
+    kit.windows.Print(i + 2, 2 + (innerWidth - static_cast<int>(line.size())) / 2, line, kBoxAttr);
   }
-  Spread(buttons, innerRows, innerWidth);
+  Spread(buttons, rows, innerWidth);
+  for (Button& b : buttons) ++b.col;  // past the left edge
 
   const int count = static_cast<int>(buttons.size());
   int focus = 0;

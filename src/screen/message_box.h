@@ -1,5 +1,6 @@
 // The modal message box: a single-line border, black on light grey, lines
-// of text centred, up to three buttons spread along its last row.
+// of text centred from its second row, up to three buttons spread along its
+// last row (on the bottom edge).
 #pragma once
 
 #include <string>

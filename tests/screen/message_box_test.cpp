@@ -26,7 +26,7 @@ TEST(MessageBox, LinesCentredInABorderedBoxAndTheScreenGivenBack) {
     std::string& seen;
     Peek(ToolkitFixture& fixture, std::string& s) : f(fixture), seen(s) {}
     host::LocalInput Next() override {
-      seen = f.Text(9, 10, 61) + "\n" + f.Text(10, 10, 61) + "\n" + f.Text(13, 10, 61);
+      seen = f.Text(9, 10, 61) + "\n" + f.Text(10, 10, 61) + "\n" + f.Text(14, 10, 61);
       return f.events().Next();
     }
   } peek(f, seen);
@@ -47,7 +47,7 @@ TEST(MessageBox, KeysAndClicksChooseTheButtons) {
     std::vector<host::LocalInput> events;
     int answer;
   };
-  // Buttons "Yes", "No", "Cancel" spread along row 13 of a box from col 10 to 70.
+  // Buttons "Yes", "No", "Cancel" spread along the bottom edge of a box from col 10 to 70.
   const std::vector<Case> cases = {
       {{Key("\r")}, 1},
       {{Key(" ")}, 1},
@@ -76,7 +76,7 @@ TEST(MessageBox, AClickOnAButtonChoosesItAndEscapeWithoutCancelGivesNothing) {
     explicit ClickSecond(ToolkitFixture& fixture) : f(fixture) {}
     host::LocalInput Next() override {
       for (int col = 1; col <= 80; ++col)
-        if (f.Text(14, col, 4) == "Mono") return Click(14, col + 2);
+        if (f.Text(15, col, 4) == "Mono") return Click(15, col + 2);
       return Key("\x1b");
     }
   } clicker(f);
