@@ -12,6 +12,7 @@
 #include "screen/console_events.h"
 #include "screen/toolkit.h"
 #include "server/run_server.h"
+#include "server/server_commands.h"
 
 int main(int argc, char** argv) {
   using namespace kesl;
@@ -50,7 +51,8 @@ int main(int argc, char** argv) {
 
   screen::ConsoleEvents events(*console);
   screen::Toolkit toolkit(console->screen(), events);
-  server::Server server(toolkit, host->files(), host->commands(), host->clock());
+  server::ServerCommands commands(host->commands(), *console);
+  server::Server server(toolkit, host->files(), commands, host->clock());
   int exitCode = 0;
   std::string failure;
   try {

@@ -74,6 +74,15 @@ RewriteResult RewriteFile(host::FileSystem& files, std::string_view sharedFile, 
   return result;
 }
 
+int64_t CountFileRecords(host::FileSystem& files, std::string_view sharedFile, size_t fieldsPerRecord) {
+  int64_t fields = 0;
+  ReadLines(files, sharedFile, [&](const std::string& line) {
+    fields += static_cast<int64_t>(SplitFields(line).size());
+    return true;
+  });
+  return CountRecords(fields, fieldsPerRecord);
+}
+
 int DeleteShared(host::FileSystem& files, std::string_view sharedFile) {
   ExchangeLock lock(files, sharedFile);
   if (lock.error()) return lock.error();

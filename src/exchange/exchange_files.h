@@ -61,6 +61,10 @@ struct RewriteResult {
 RewriteResult RewriteFile(host::FileSystem& files, std::string_view sharedFile, std::string_view temporaryFile,
                           const std::function<bool(std::string* line)>& keep, bool deleteWhenEmpty = false);
 
+// How many records of fieldsPerRecord fields the file holds, counted by its
+// fields (CountRecords); 0 when it is missing.
+int64_t CountFileRecords(host::FileSystem& files, std::string_view sharedFile, size_t fieldsPerRecord);
+
 // Deletes the shared file under its lock. 0, or 2 when it was not there.
 int DeleteShared(host::FileSystem& files, std::string_view sharedFile);
 

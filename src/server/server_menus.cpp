@@ -4,6 +4,8 @@
 
 #include "screen/message_box.h"
 #include "server/desktop.h"
+#include "server/user_mail.h"
+#include "server/user_statistic.h"
 
 namespace kesl::server {
 
@@ -41,6 +43,7 @@ constexpr MenuLine kMenuTree[] = {
 
 constexpr int kServerMenu = 1, kDisplayMenu = 2, kHelpMenu = 3;
 constexpr int kColourItem = 1, kMonoItem = 2, kExitItem = 8, kAboutItem = 6;
+constexpr int kStatisticItem = 5, kMailItem = 6;
 
 constexpr char kProgramLine[] = "KESL-Rom Off-Line File Server, v1.0";
 constexpr char kCreditLine[] = "Serves the off-line requests of the KESL-Rom Door";
@@ -86,7 +89,9 @@ void DispatchMenuChoice(Server& server) {
   const int item = screen::TakeMenuChoice(server.kit, 1);
   if (menu == kServerMenu) {
     if (item == kExitItem) server.exitChosen = true;
-    else if (item >= 1 && item <= 6) NotThereYet(server, item);
+    else if (item == kStatisticItem) ShowUserStatistic(server);
+    else if (item == kMailItem) SendMailToUser(server);
+    else if (item >= 1 && item <= 4) NotThereYet(server, item);
   } else if (menu == kDisplayMenu) {
     if (item == kColourItem) SetColourDisplay(server);
     else if (item == kMonoItem) SetMonoDisplay(server);

@@ -24,13 +24,13 @@ struct CurrentCaller {
 };
 
 struct Server {
-  Server(screen::Toolkit& toolkit, host::FileSystem& fileSystem, host::CommandInterpreter& interpreter,
+  Server(screen::Toolkit& toolkit, host::FileSystem& fileSystem, host::CommandRunner& interpreter,
          host::Clock& systemClock)
       : kit(toolkit), files(fileSystem), commands(interpreter), clock(systemClock) {}
 
   screen::Toolkit& kit;
   host::FileSystem& files;
-  host::CommandInterpreter& commands;
+  host::CommandRunner& commands;  // outside programs (MSGPOST), the console handed over meanwhile
   host::Clock& clock;
   ServerSettings settings;
   bool colour = false;   // the display mode: colour, or monochrome

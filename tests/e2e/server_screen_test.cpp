@@ -179,6 +179,36 @@ TEST_F(ServerScreen, MouseClicksOnAButtonAMenuTitleAndAnItem) {
   SeeTheEnd();
 }
 
+TEST_F(ServerScreen, MailToACallerChosenWithAClickOnTheListLine) {
+  dir_.Write("MSGPOST.EXE", "#!/bin/sh\ncp MAIL.OUT POSTED\n");
+  std::filesystem::permissions(dir_.path() / "MSGPOST.EXE", std::filesystem::perms::owner_all);
+  dir_.Write("POST2USR.CFG", "poster settings\r\n");
+  dir_.Write("WAITREQF.DAT", "ANN SMITH,1F0.OK,12-29-2026\r\nJOHN DOE,95E9.OK,12-30-2026\r\n");
+  dir_.Write("95E9.OK", "C:\\KESL\\95E9\\ONE.ZIP\r\nC:\\KESL\\95E9\\TWO.ZIP\r\nC:\\KESL\\95E9\\THREE.ARJ\r\n");
+  Start();
+  PastTheOpeningBox(0);
+  Keys({"m"});  // "Send Mail to User"
+  See("Send Mail to:");
+  See("  2 User(s) Found.");
+  const std::pair<int, int> john = Find(console_->Capture(), "JOHN DOE");
+  ASSERT_GT(john.first, 0);
+  Raw(MouseClick(john.first, john.second + 3));  // the cursor to the second line
+  Keys({"Enter"});                                // OK: the line under the cursor
+  See("Send Mail to JOHN DOE ?");
+  Keys({"Enter"});
+  Gone("Send Mail to JOHN DOE ?");
+  See("Process Request by User Name");
+  const std::string posted = testing::ScratchDir::Read(dir_.path() / "POSTED");
+  EXPECT_NE(posted.find("To: JOHN DOE\r\n"), std::string::npos) << posted;
+  EXPECT_NE(posted.find("   1. C:\\KESL\\95E9\\ONE.ZIP\r\n   2. C:\\KESL\\95E9\\TWO.ZIP\r\n   3. "
+                        "C:\\KESL\\95E9\\THREE.ARJ\r\n"),
+            std::string::npos)
+      << posted;
+  EXPECT_FALSE(std::filesystem::exists(dir_.path() / "MAIL.OUT"));
+  Keys({"M-x"});
+  SeeTheEnd();
+}
+
 TEST_F(ServerScreen, ASmallTerminalAndMissingSettingsAreRefusedClearly) {
   // The shell only sets the size; the program's path comes as its own argument.
   Start({"sh", "-c", "stty rows 20 cols 70; exec \"$0\" DOORCONF.CFG", kServer});

@@ -1,0 +1,20 @@
+// USERBASE.DAT: how many files and bytes the server has served each
+// caller, one line per caller ever served, in the work directory.
+#pragma once
+
+#include <cstdint>
+#include <string>
+
+#include "server/server_records.h"
+
+namespace kesl::server {
+
+// The first line of a new user base.
+inline constexpr char kUserBaseSeed[] = "Tomas Brell,22ED9,0,0";
+
+// Counts one more file of `bytes` for the caller with `code`, or, with
+// bytes 0, makes sure the caller has a line (a new one: 0 files, 0 bytes).
+// The rewrite is atomic; 0 or the DOS error that stopped it.
+int UpdateUserBase(Server& server, const std::string& name, const std::string& code, int32_t bytes);
+
+}  // namespace kesl::server

@@ -1,0 +1,10 @@
+// The user base shown to the sysop, for reading only.
+#pragma once
+
+#include "server/server_records.h"
+
+namespace kesl::server {
+
+void ShowUserStatistic(Server& server);
+
+}  // namespace kesl::server

@@ -1,0 +1,155 @@
+// The server's caller pieces: the user base counts, the statistic list and
+// the mail to a waiting caller, on real files with a stand-in MSGPOST.
+#include <gtest/gtest.h>
+
+#include "server/server_fixture.h"
+#include "server/user_base.h"
+#include "server/user_mail.h"
+#include "server/user_statistic.h"
+
+namespace kesl::server {
+namespace {
+
+using testing::Extended;
+using testing::Key;
+using testing::ServerFixture;
+
+TEST(UserBase, SeededOnFirstUseThenCountedPerFile) {
+  ServerFixture f;
+  ASSERT_EQ(UpdateUserBase(f.server(), "JOHN DOE", "95E9", 0), 0);
+  EXPECT_EQ(f.Read("USERBASE.DAT"), "Tomas Brell,22ED9,0,0\r\nJOHN DOE,95E9,0,0\r\n");
+  ASSERT_EQ(UpdateUserBase(f.server(), "JOHN DOE", "95E9", 1024), 0);
+  ASSERT_EQ(UpdateUserBase(f.server(), "ANN", "1F0", 0), 0);
+  ASSERT_EQ(UpdateUserBase(f.server(), "JOHN DOE", "95E9", 2048), 0);
+  ASSERT_EQ(UpdateUserBase(f.server(), "JOHN DOE", "95E9", 0), 0);  // a caller already there: unchanged
+  EXPECT_EQ(f.Read("USERBASE.DAT"), "Tomas Brell,22ED9,0,0\r\nJOHN DOE,95E9,2,3072\r\nANN,1F0,0,0\r\n");
+  EXPECT_FALSE(f.Exists("USERBASE.NEW"));
+}
+
+TEST(UserStatistic, OneLinePerCallerInItsColumnsAndTheCount) {
+  ServerFixture f;
+  f.dir().Write("USERBASE.DAT", "Tomas Brell,22ED9,0,0\r\nA CALLER WITH A VERY LONG NAME,95E9,12,345678\r\n");
+  // The list waits for its first event: the screen is looked at then.
+  std::string row6, count;
+  struct Look : screen::EventSource {
+    ServerFixture& f;
+    std::string &row, &count;
+    Look(ServerFixture& fixture, std::string& r, std::string& c) : f(fixture), row(r), count(c) {}
+    host::LocalInput Next() override {
+      row = f.Text(6, 1, 80);
+      count = f.Text(23, 1, 20);
+      return Key("\r");
+    }
+  } look(f, row6, count);
+  screen::Toolkit kit(f.screen(), look);
+  Server server(kit, f.server().files, f.server().commands, f.server().clock);
+  ShowUserStatistic(server);
+  EXPECT_NE(row6.find("A CALLER WITH A VERY C: 95E9     F: 12     B: 345678    "), std::string::npos) << row6;
+  EXPECT_EQ(count, "  2 User(s) Found.  ");
+}
+
+TEST(UserStatistic, AMissingOrEmptyUserBaseIsSaidSo) {
+  for (bool empty : {false, true}) {
+    ServerFixture f;
+    if (empty) f.dir().Write("USERBASE.DAT", "");
+    std::string box;
+    struct Look : screen::EventSource {
+      ServerFixture& f;
+      std::string& box;
+      Look(ServerFixture& fixture, std::string& b) : f(fixture), box(b) {}
+      host::LocalInput Next() override {
+        box = f.Text(11, 25, 31);
+        return Key("\r");
+      }
+    } look(f, box);
+    screen::Toolkit kit(f.screen(), look);
+    Server server(kit, f.server().files, f.server().commands, f.server().clock);
+    ShowUserStatistic(server);
+    EXPECT_NE(box.find("No User Base Found."), std::string::npos) << box;
+    EXPECT_FALSE(f.Exists("USERBASE.DAT"));
+  }
+}
+
+class UserMail : public ::testing::Test {
+ protected:
+  UserMail() {
+    f.WriteProgram("MSGPOST.EXE", "for a in \"$@\"; do echo \"$a\" >> ARGS; done; cp MAIL.OUT POSTED");
+    f.dir().Write("POST2USR.CFG", "poster settings\r\n");
+    f.dir().Write("WAITREQF.DAT", "ANN SMITH,1F0.OK,12-29-2026\r\nJOHN DOE,95E9.OK,12-30-2026\r\n");
+    f.dir().Write("95E9.OK", "C:\\KESL\\95E9\\ONE.ZIP\r\nC:\\KESL\\95E9\\TWO.ZIP\r\nC:\\KESL\\95E9\\THREE.ARJ\r\n");
+  }
+  ServerFixture f;
+};
+
+TEST_F(UserMail, TheChosenCallerGetsANumberedLineForEachWaitingFile) {
+  // The list (focus from OK to the list: two Tabs) to the second caller; "GO BACK" at the
+  // question; the list again, the second caller, OK.
+  const host::LocalInput second[] = {Key("\t"), Key("\t"), Extended(host::scan::kDown), Key("\r")};
+  for (const host::LocalInput& e : second) f.events().Add(e);
+  f.Script(Key("\t"), Key("\r"));
+  for (const host::LocalInput& e : second) f.events().Add(e);
+  f.Script(Key("\r"));
+  SendMailToUser(f.server());
+  EXPECT_EQ(f.events().left(), 0u);
+  EXPECT_EQ(f.Read("POSTED"),
+            "From: KESL ZERA Server v1.0\r\nTo: JOHN DOE\r\nSubj: Your OLF-Request\r\n \r\n Dear JOHN DOE,\r\n \r\n"
+            " The following files are processed on your Request,\r\n on date 12-30-2026 :\r\n"
+            " ----------------------------------------------------\r\n"
+            "   1. C:\\KESL\\95E9\\ONE.ZIP\r\n   2. C:\\KESL\\95E9\\TWO.ZIP\r\n   3. C:\\KESL\\95E9\\THREE.ARJ\r\n"
+            " ----------------------------------------------------\r\n \r\n"
+            " Please, visit KESL-Rom Door and DownLoad your files.\r\n \r\n Thank you, KESL ZERA Server.\r\n");
+  EXPECT_EQ(f.Read("ARGS"), "-CPOST2USR.CFG\n-TMAIL.OUT\n");
+  EXPECT_FALSE(f.Exists("MAIL.OUT"));
+}
+
+TEST_F(UserMail, CancelledOrRefusedSendsNothing) {
+  struct Case {
+    std::vector<host::LocalInput> script;
+  };
+  const std::vector<Case> cases = {
+      {{Key("\x1b"), Key("\r")}},                   // Escape in the list, "Cancel ?" YES
+      {{Key("\x1b"), Key("\x1b")}},                 // Escape twice
+      {{Key("\r"), Key("\x1b")}},                   // Escape at "Send Mail to ANN SMITH ?"
+      {{Key("\x1b"), Key("\t"), Key("\r"), Key("\x1b"), Key("\r")}},  // GO BACK, then Cancel
+  };
+  for (const Case& c : cases) {
+    for (const host::LocalInput& e : c.script) f.events().Add(e);
+    SendMailToUser(f.server());
+    EXPECT_EQ(f.events().left(), 0u);
+    EXPECT_FALSE(f.Exists("POSTED"));
+    EXPECT_FALSE(f.Exists("MAIL.OUT"));
+  }
+}
+
+TEST_F(UserMail, MissingPosterSettingsOrWaitingCallersAreSaidSo) {
+  struct Case {
+    std::string remove;
+    std::string message;
+  };
+  for (const Case& c : {Case{"MSGPOST.EXE", "MSGPOST.EXE not Found."}, Case{"POST2USR.CFG", "POST2USR.CFG not Found."},
+                        Case{"WAITREQF.DAT", "No Processed Files Found."}}) {
+    ServerFixture g;
+    g.WriteProgram("MSGPOST.EXE", "cp MAIL.OUT POSTED");
+    g.dir().Write("POST2USR.CFG", "x");
+    g.dir().Write("WAITREQF.DAT", "ANN,1F0.OK,12-29-2026\r\n");
+    std::filesystem::remove(g.dir().path() / c.remove);
+    std::string box;
+    struct Look : screen::EventSource {
+      ServerFixture& f;
+      std::string& box;
+      Look(ServerFixture& fixture, std::string& b) : f(fixture), box(b) {}
+      host::LocalInput Next() override {
+        box = f.Text(11, 25, 31);
+        return Key("\r");
+      }
+    } look(g, box);
+    screen::Toolkit kit(g.screen(), look);
+    Server server(kit, g.server().files, g.server().commands, g.server().clock);
+    SendMailToUser(server);
+    EXPECT_NE(box.find(c.message), std::string::npos) << box;
+    EXPECT_FALSE(g.Exists("POSTED"));
+  }
+}
+
+}  // namespace
+}  // namespace kesl::server
