@@ -54,6 +54,15 @@ void ShowCount(Server& server, long count, const std::string& text) {
   PutText(server, kMessageRow, 1, Fit(line, host::ScreenModel::kCols), SchemeOf(server).messageRow);
 }
 
+void ShowProgress(Server& server, const std::string& path) {
+  PutText(server, kMessageRow, 1, Fit("  Processing " + path + " --> OK", host::ScreenModel::kCols),
+          SchemeOf(server).progressLine);
+}
+
+void ShowMessageRow(Server& server, const std::string& text) {
+  PutText(server, kMessageRow, 1, Fit(text, host::ScreenModel::kCols), SchemeOf(server).messageRow);
+}
+
 screen::ServerDialogColors SetListColours(const Server& server) { return SchemeOf(server).lists; }
 
 }  // namespace kesl::server

@@ -3,7 +3,10 @@
 #include <string>
 
 #include "screen/message_box.h"
+#include "server/delete_requests.h"
 #include "server/desktop.h"
+#include "server/process_by_cd.h"
+#include "server/process_by_user.h"
 #include "server/user_mail.h"
 #include "server/user_statistic.h"
 
@@ -43,16 +46,11 @@ constexpr MenuLine kMenuTree[] = {
 
 constexpr int kServerMenu = 1, kDisplayMenu = 2, kHelpMenu = 3;
 constexpr int kColourItem = 1, kMonoItem = 2, kExitItem = 8, kAboutItem = 6;
+constexpr int kByUserItem = 1, kByCdItem = 2, kDeleteRequestItem = 3, kDeleteOldFilesItem = 4;
 constexpr int kStatisticItem = 5, kMailItem = 6;
 
 constexpr char kProgramLine[] = "KESL-Rom Off-Line File Server, v1.0";
 constexpr char kCreditLine[] = "Serves the off-line requests of the KESL-Rom Door";
-
-// The first menu's actions that come with the request processing.
-void NotThereYet(Server& server, int item) {
-  const std::string text = std::string(kMenuTree[item].text) + "|is not part of this version of the server.";
-  screen::ShowMessageBox(server.kit, 4, text, 10, 15, 14, 65);
-}
 
 void SetDisplay(Server& server, bool colour) {
   server.colour = colour;
@@ -89,9 +87,12 @@ void DispatchMenuChoice(Server& server) {
   const int item = screen::TakeMenuChoice(server.kit, 1);
   if (menu == kServerMenu) {
     if (item == kExitItem) server.exitChosen = true;
+    else if (item == kByUserItem) ProcessByUser(server);
+    else if (item == kByCdItem) ProcessByCd(server);
     else if (item == kStatisticItem) ShowUserStatistic(server);
     else if (item == kMailItem) SendMailToUser(server);
-    else if (item >= 1 && item <= 4) NotThereYet(server, item);
+    else if (item == kDeleteRequestItem) DeleteUserRequest(server);
+    else if (item == kDeleteOldFilesItem) DeleteOldFiles(server);
   } else if (menu == kDisplayMenu) {
     if (item == kColourItem) SetColourDisplay(server);
     else if (item == kMonoItem) SetMonoDisplay(server);

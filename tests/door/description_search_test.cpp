@@ -8,10 +8,10 @@
 
 #include <filesystem>
 #include <random>
-#include <regex>
 #include <string>
 #include <vector>
 
+#include "door/download_support.h"
 #include "door/door_fixture.h"
 #include "door/tag_files.h"
 #include "door/watched_line.h"
@@ -184,7 +184,7 @@ class SearchBench {
   }
 
   // What the caller was sent, without the ANSI sequences.
-  std::string Plain() const { return std::regex_replace(line.sent(), std::regex("\x1b\\[[0-9;]*[A-Za-z]"), ""); }
+  std::string Plain() const { return testing::PlainText(line.sent()); }
   int Count(const std::string& part) const {
     const std::string sent = Plain();
     int n = 0;

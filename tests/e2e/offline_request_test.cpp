@@ -64,7 +64,8 @@ class OfflineRequest : public ::testing::Test {
   // on the console; the caller takes CD 1 and stands at the main menu.
   void Call() {
     terminal_ = std::make_unique<testing::ZmodemTerminal>(dir_.path() / "received");
-    dir_.Write("KESL/KESLHOST.CFG", "C: ..\nD: ../discs/GAMES cdrom\nCOM1: " + terminal_->slavePath() + "\n");
+    dir_.Write("KESL/KESLHOST.CFG",
+               "C: ..\nD: ../discs/GAMES cdrom\n" + extraDrives_ + "COM1: " + terminal_->slavePath() + "\n");
     unsetenv("KESL_HOST");
     console_ = std::make_unique<testing::TmuxSession>(
         std::vector<std::string>{"faketime", "-f", "+0 x4", std::string(KESL_BIN_DIR) + "/kesl", "DOORCONF.CFG"},
@@ -135,6 +136,7 @@ class OfflineRequest : public ::testing::Test {
   std::unique_ptr<testing::ZmodemTerminal> terminal_;
   std::unique_ptr<testing::TmuxSession> console_;
   size_t menusSeen_ = 0;
+  std::string extraDrives_;  // host map lines of drives only the request server uses
 };
 
 TEST_F(OfflineRequest, TwoDiscsRequestedInOnePassAndMailedToTheSysop) {
@@ -193,6 +195,83 @@ TEST_F(OfflineRequest, APassLeftThroughTheMenuStillHandsItsRequestsOn) {
   EXPECT_EQ(File("KESL/USEROFRL.DAT"), code_ + ".OLR," + kCaller + "," + Today() + "\r\n");
   EXPECT_NE(File("KESL/KEPT.MSG").find("1. JOHN DOE\r\n   123456,Arcade Disc,#:\\GAMES\\ARCADE.ZIP,"),
             std::string::npos);
+}
+
+// The whole round: the caller requests an archive of a disc that is in no
+// drive the door checks; the sysop serves it by disc with kesl_frs, the disc
+// in drive E:; at the next call rz receives exactly the copy the server made,
+// carrying the board's comment.
+TEST_F(OfflineRequest, RequestedServedByDiscAndCollectedAtTheNextCall) {
+  const std::string zip = testing::RandomZip(dir_.path() / "scratch", 40000);
+  dir_.Write("discs/ARCADE/GAMES/ARCADE.ZIP", zip);
+  extraDrives_ = "E: ../discs/ARCADE cdrom\n";
+  dir_.Write("KESL/KESLHOST.CFG", "C: ..\nD: ../discs/GAMES cdrom\n" + extraDrives_);
+  std::string number = testing::RunTool({std::string(KESL_BIN_DIR) + "/kesl_cd", "E:"}, (dir_.path() / "KESL").string()).out;
+  while (!number.empty() && (number.back() == '\n' || number.back() == '\r')) number.pop_back();
+  ASSERT_FALSE(number.empty());
+  dir_.Write("KESL/DISC2.IDX",
+             testing::CrLfLines({"Arcade Disc*CD*" + number + "*C:\\KESL\\LISTS", "GAMESREQ.LST,GAMES,Games directory"}));
+  dir_.Write("KESL/LISTS/GAMESREQ.LST", testing::CrLfLines({ListLine("ARCADE.ZIP", zip.size(), "The arcade collection")}));
+
+  Call();
+  Type("F\r");
+  See("Do you want Request Off-Line Files ?");
+  Type("Y\r");
+  See(testing::kCdListPrompt);
+  Type("2\r");
+  Request("A", "ARCADE.ZIP");
+  Type("N\r");
+  BackAtTheMenu();
+  LeaveTheDoor();
+  ASSERT_EQ(File("KESL/" + code_ + ".OLR"), number + ",Arcade Disc,#:\\GAMES\\ARCADE.ZIP," + Today() + "\r\n");
+
+  // The sysop: Process Request by CD Name, drive E:, the one disc, YES.
+  unsetenv("KESL_HOST");
+  testing::TmuxSession server({std::string(KESL_BIN_DIR) + "/kesl_frs", "DOORCONF.CFG"}, (dir_.path() / "KESL").string());
+  auto wait = [&](const std::string& text) {
+    ASSERT_TRUE(server.WaitFor(text, 15000)) << "waiting for " << text << "\n" << server.Capture();
+  };
+  wait("<press TAB> or <click MOUSE>");
+  server.SendKeys({"Enter"});
+  wait("Process Request by CD Name");
+  server.SendKeys({"c"});
+  wait("A:\\");
+  server.SendKeys({"Tab", "Tab", "Down", "Down", "Down", "Down", "Enter"});
+  wait("Your CD is in Drive E:\\ ?");
+  server.SendKeys({"Enter"});
+  wait("CD Title(s):");
+  server.SendKeys({"Enter"});
+  wait("Process 'Arcade Disc-CD' for All Users ?");
+  server.SendKeys({"Enter"});
+  wait("All Requests Processed.");
+  server.SendKeys({"Enter"});
+  wait("Process Request by User Name");
+  server.SendKeys({"M-x"});
+  ASSERT_TRUE(server.WaitForEnd(10000)) << server.Capture();
+
+  const std::string served = File("KESL/" + code_ + "/ARCADE.ZIP");
+  ASSERT_FALSE(served.empty());
+  const std::string copy = (dir_.path() / "KESL" / code_ / "ARCADE.ZIP").string();
+  const std::string comment = testing::RunTool({"unzip", "-z", copy}).out;
+  EXPECT_NE(comment.find("The Test Board"), std::string::npos) << comment;
+  EXPECT_EQ(testing::RunTool({"unzip", "-tq", copy}).status, 0);
+  EXPECT_FALSE(Exists("KESL/USEROFRL.DAT"));
+  EXPECT_FALSE(Exists("KESL/" + code_ + ".OLR"));
+  EXPECT_NE(File("KESL/WAITREQF.DAT").find(std::string(kCaller) + "," + code_ + ".OK,"), std::string::npos);
+  EXPECT_NE(File("KESL/KESL_FRS.LOG").find("KESL_FRS v1.0: File C:\\KESL\\" + code_ + "\\ARCADE.ZIP --> OK"),
+            std::string::npos);
+
+  // The next call collects it.
+  Call();
+  Type("F\r");
+  See("Do you want DownLoad Requested Files ?");
+  Type("Y\r");
+  BackAtTheMenu();
+  ASSERT_EQ(terminal_->sessions().size(), 1u) << File("KESL/ERRORS01.LOG");
+  EXPECT_EQ(File("received/ARCADE.ZIP"), served);
+  EXPECT_FALSE(Exists("KESL/" + code_ + ".OK"));
+  EXPECT_FALSE(Exists("KESL/WAITREQF.DAT"));
+  LeaveTheDoor();
 }
 
 TEST_F(OfflineRequest, WaitingFilesSentButTheOneAboveTheAllowance) {

@@ -1,0 +1,50 @@
+#include "server/cd_drive.h"
+
+#include <string>
+#include <vector>
+
+#include "exchange/cd_number.h"
+#include "screen/list_dialog.h"
+#include "server/server_boxes.h"
+
+namespace kesl::server {
+
+namespace {
+
+constexpr char kListingFile[] = "CD.DAT";
+constexpr int kLeadingBlanks = 6;
+
+std::vector<std::string> DriveEntries() {
+  std::vector<std::string> entries;
+  for (char letter = 'A'; letter <= 'Z'; ++letter)
+    entries.push_back(std::string(kLeadingBlanks, ' ') + letter + ":\\");
+  return entries;
+}
+
+}  // namespace
+
+void AskCdDrive(Server& server) {
+  const std::vector<std::string> drives = DriveEntries();
+  for (;;) {
+    const int choice = screen::PickFromList(server.kit, drives, static_cast<int>(drives.size()));
+    if (choice > 0) {
+      const std::string root = drives[static_cast<size_t>(choice - 1)].substr(kLeadingBlanks);
+      if (AskQuestion(server, "Your CD is in Drive " + root + " ?", 15, 65, "YES", "GO BACK") == 2) continue;
+      server.cdRoot = root;
+      return;
+    }
+    server.cdRoot.clear();
+    if (AskQuestion(server, "Cancel ?", 25, 55, "YES", "GO BACK") != 2) return;
+  }
+}
+
+int32_t ComputeCdNumber(Server& server) {
+  server.kit.screen.Locate(20, 1);
+  exchange::ListDriveRoot(server.commands, server.cdRoot, kListingFile);
+  // A listing that cannot be read sums to 0, which no disc with files has.
+  const int32_t number = exchange::CdNumberOfListingFile(server.files, kListingFile);
+  server.files.Delete(kListingFile);
+  return number;
+}
+
+}  // namespace kesl::server

@@ -1,0 +1,19 @@
+// The CD drive the sysop puts a disc in, and the check that it is the disc
+// the requests name. Shared by processing by caller and by disc.
+#pragma once
+
+#include <cstdint>
+
+#include "server/server_records.h"
+
+namespace kesl::server {
+
+// The drive list and its questions; server.cdRoot becomes "E:\" or "" when
+// the sysop cancels.
+void AskCdDrive(Server& server);
+
+// The CD number of the disc in the drive of server.cdRoot: DIR of the root
+// into CD.DAT, the character codes of its lines after the fourth summed.
+int32_t ComputeCdNumber(Server& server);
+
+}  // namespace kesl::server

@@ -1,0 +1,267 @@
+#include "server/process_by_cd.h"
+
+#include <cstdlib>
+#include <map>
+#include <set>
+#include <string>
+#include <vector>
+
+#include "exchange/exchange_files.h"
+#include "exchange/exchange_names.h"
+#include "exchange/exchange_records.h"
+#include "exchange/marker.h"
+#include "host/matching_files.h"
+#include "screen/list_dialog.h"
+#include "screen/message_box.h"
+#include "server/cd_drive.h"
+#include "server/desktop.h"
+#include "server/serve_file.h"
+#include "server/server_boxes.h"
+#include "server/user_base.h"
+#include "text/dates.h"
+#include "text/fields.h"
+
+namespace kesl::server {
+
+namespace {
+
+const std::string kRequests(exchange::kRequestsFile);
+const std::string kPendingCds(exchange::kPendingCdsFile);
+
+std::string CodeOf(const std::string& listName) { return listName.substr(0, listName.find('.')); }
+std::string JobFileOf(const std::string& cdNumber) { return text::TrimBoth(cdNumber) + ".DAT"; }
+
+// The source path of a request on the drive the sysop chose.
+std::string SourcePath(const Server& server, const std::string& cdPath) {
+  return server.cdRoot + text::TrimRight(cdPath.size() > 3 ? cdPath.substr(3) : "");
+}
+
+// Holds the processing marker while a step reads or removes requests.
+class ProcessingMarker {
+ public:
+  explicit ProcessingMarker(Server& server) : server_(server) {
+    made_ = exchange::MakeMarker(server.files, exchange::kProcessingMarker);
+  }
+  ~ProcessingMarker() {
+    if (made_) server_.files.Delete(exchange::kProcessingMarker);
+  }
+  ProcessingMarker(const ProcessingMarker&) = delete;
+  ProcessingMarker& operator=(const ProcessingMarker&) = delete;
+
+ private:
+  Server& server_;
+  bool made_;
+};
+
+template <typename Record>
+std::vector<Record> AllRecords(Server& server, const std::string& file) {
+  std::vector<Record> records;
+  exchange::ReadRecords<Record>(server.files, file, [&](const Record& record) {
+    records.push_back(record);
+    return true;
+  });
+  return records;
+}
+
+// Step 4: every requested file of every pending request list into the job
+// file of its disc, each disc once in REQ_CDS.DAT. Gives the callers'
+// names by request list.
+std::map<std::string, std::string> GatherRequests(Server& server, int64_t count) {
+  ProcessingMarker marker(server);
+  std::map<std::string, std::string> callers;
+  std::vector<exchange::RequestRecord> requests = AllRecords<exchange::RequestRecord>(server, kRequests);
+  if (static_cast<int64_t>(requests.size()) > count) requests.resize(static_cast<size_t>(count));
+  std::set<std::string> discs;
+  for (const exchange::PendingCdRecord& cd : AllRecords<exchange::PendingCdRecord>(server, kPendingCds))
+    discs.insert(cd.cdNumber);
+  for (const exchange::RequestRecord& request : requests) {
+    const std::string& list = request.requestFile;
+    if (!server.files.Exists(list)) {
+      ShowShortMessage(server, "Can't find " + list);
+      continue;
+    }
+    callers[list] = request.callerName;
+    UpdateUserBase(server, request.callerName, CodeOf(list), 0);
+    for (const exchange::RequestedFileRecord& file : AllRecords<exchange::RequestedFileRecord>(server, list)) {
+      if (discs.insert(file.cdNumber).second)
+        exchange::AppendRecord(server.files, kPendingCds, exchange::PendingCdRecord{file.cdNumber, file.cdTitle});
+      exchange::AppendRecord(server.files, JobFileOf(file.cdNumber),
+                             exchange::CdJobRecord{file.cdNumber, list, SourcePath(server, file.cdPath)});
+    }
+  }
+  return callers;
+}
+
+// Step 5: the disc chosen, or false when the sysop stops.
+bool ChooseDisc(Server& server, exchange::PendingCdRecord* chosen) {
+  for (;;) {
+    const std::vector<exchange::PendingCdRecord> discs = AllRecords<exchange::PendingCdRecord>(server, kPendingCds);
+    ShowCount(server, static_cast<long>(exchange::CountFileRecords(server.files, kPendingCds, 2)),
+              "  CD Title(s) Found.");
+    std::vector<std::string> lines;
+    for (const exchange::PendingCdRecord& disc : discs)
+      lines.push_back(text::PadOrCut(disc.cdTitle, 16) + disc.cdNumber);
+    int width = 15;
+    const int k = screen::PickFromTitledList(server.kit, SetListColours(server), "CD Title(s):", lines,
+                                             static_cast<int>(lines.size()), width);
+    if (k == 0) {
+      if (AskQuestion(server, "Cancel Processing ?", 25, 55, "YES", "GO BACK") == 2) continue;
+      return false;
+    }
+    *chosen = discs[static_cast<size_t>(k - 1)];
+    // The disc is named by its title's first 14 characters; its number is taken whole.
+    chosen->cdTitle = text::TrimRight(text::Cut(chosen->cdTitle, 14));
+    const int answer = AskQuestion(server, "Process '" + chosen->cdTitle + "-CD' for All Users ?", 15, 65, "YES",
+                                   "GO BACK");
+    if (answer == 2) continue;
+    return answer == 1;
+  }
+}
+
+// Step 6.4: the served file struck from its caller's request list: the
+// first request for that very file on that disc (a request for another file
+// whose name merely ends alike stays).
+void StrikeRequest(Server& server, const std::string& list, const exchange::CdJobRecord& job) {
+  WaitForServerMarkers(server);
+  bool struck = false;
+  exchange::RewriteFile(server.files, list, exchange::kRequestListTemp, [&](std::string* line) {
+    exchange::RequestedFileRecord request;
+    if (!exchange::ParseRecord(*line, &request)) return true;
+    if (!struck && request.cdNumber == job.cdNumber && SourcePath(server, request.cdPath) == job.sourcePath) {
+      struck = true;
+      return false;
+    }
+    *line = exchange::RecordText(request);
+    return true;
+  });
+}
+
+// Step 6.5: a request list left empty goes, with its caller's line.
+void DropEmptyRequestList(Server& server, const std::string& list) {
+  WaitForServerMarkers(server);
+  ProcessingMarker marker(server);
+  if (!server.files.Exists(list) || server.files.Size(list) != 0) return;
+  exchange::RewriteFile(server.files, kRequests, exchange::kRequestsServerTemp, [&](std::string* line) {
+    exchange::RequestRecord request;
+    if (exchange::ParseRecord(*line, &request) && request.requestFile == list) return false;
+    return true;
+  });
+  exchange::DeleteShared(server.files, list);
+}
+
+enum class DiscOutcome { kServed, kStopped };
+
+// Step 6: every job of the disc served; kStopped for a wrong disc or a
+// waiting directory that cannot be made.
+DiscOutcome ServeDisc(Server& server, const exchange::PendingCdRecord& disc,
+                      const std::map<std::string, std::string>& callers) {
+  if (ComputeCdNumber(server) != static_cast<int32_t>(std::strtol(disc.cdNumber.c_str(), nullptr, 10))) {
+    screen::ShowMessageBox(server.kit, 4, "As you know, it isn't '" + disc.cdTitle + "-CD'.", 10, 15, 12, 65,
+                           "Smart Boy !");
+    DrawDesktop(server);
+    return DiscOutcome::kStopped;
+  }
+  for (const exchange::CdJobRecord& job : AllRecords<exchange::CdJobRecord>(server, JobFileOf(disc.cdNumber))) {
+    const std::string code = CodeOf(job.requestFile);
+    const std::string list = code + ".OLR";
+    if (!EnsureWaitingDirectory(server, WaitingDirectory(server, code))) return DiscOutcome::kStopped;
+    const auto caller = callers.find(list);
+    ServeFile(server, caller == callers.end() ? "" : caller->second, code, job.sourcePath);
+    // A request list gone meanwhile (deleted, or replaced at the door) has nothing left to strike.
+    if (!server.files.Exists(list)) continue;
+    StrikeRequest(server, list, job);
+    DropEmptyRequestList(server, list);
+  }
+  return DiscOutcome::kServed;
+}
+
+// Step 7: the disc's job file and line gone; true when no request is left.
+bool FinishDisc(Server& server, const exchange::PendingCdRecord& disc) {
+  exchange::DeleteShared(server.files, JobFileOf(disc.cdNumber));
+  exchange::RewriteFile(server.files, kPendingCds, exchange::kPendingCdsTemp, [&](std::string* line) {
+    exchange::PendingCdRecord cd;
+    return !exchange::ParseRecord(*line, &cd) || cd.cdNumber != disc.cdNumber;
+  });
+  WaitForServerMarkers(server);
+  bool allServed = false;
+  {
+    ProcessingMarker marker(server);
+    if (server.files.Size(kRequests) == 0) {
+      exchange::DeleteShared(server.files, kRequests);
+      exchange::DeleteShared(server.files, kPendingCds);
+      allServed = true;
+    }
+  }
+  ShowShortMessage(server, allServed ? "All Requests Processed." : "More Requests Found.");
+  return allServed;
+}
+
+// Step 8: the job files of the discs not served, and the disc list.
+void CleanUp(Server& server) {
+  for (const exchange::PendingCdRecord& disc : AllRecords<exchange::PendingCdRecord>(server, kPendingCds))
+    exchange::DeleteShared(server.files, JobFileOf(disc.cdNumber));
+  exchange::DeleteShared(server.files, kPendingCds);
+}
+
+// Step 9: every waiting list in the work directory gets its caller's line
+// in WAITREQF.DAT, when the caller is in the user base.
+void ListWaitingCallers(Server& server) {
+  server.files.ChangeDir(server.settings.workDir);
+  if (CountMatchingFiles(server, "*.OK") == 0) return;
+  WaitForServerMarkers(server);
+  const std::string waiting(exchange::kWaitingFile);
+  std::set<std::string> listed;
+  for (const exchange::WaitingCallerRecord& r : AllRecords<exchange::WaitingCallerRecord>(server, waiting))
+    listed.insert(text::UpperAscii(r.waitList));
+  std::map<std::string, std::string> names;
+  const std::string userBase(exchange::kUserBaseFile);
+  for (const exchange::UserBaseRecord& r : AllRecords<exchange::UserBaseRecord>(server, userBase))
+    names.emplace(r.callerCode, r.callerName);
+  host::DateTime now = server.clock.Now();
+  const std::string today = text::DateText(now.year, now.month, now.day);
+  for (const std::string& list : host::MatchingFiles(server.files, "", "*.OK")) {
+    const std::string name = text::UpperAscii(text::TrimBoth(list));
+    if (listed.count(name)) continue;
+    const auto caller = names.find(CodeOf(name));
+    if (caller == names.end()) continue;
+    exchange::AppendRecord(server.files, waiting, exchange::WaitingCallerRecord{caller->second, name, today});
+  }
+}
+
+}  // namespace
+
+int CountMatchingFiles(Server& server, std::string_view pattern) {
+  return static_cast<int>(host::MatchingFiles(server.files, "", pattern).size());
+}
+
+void ProcessByCd(Server& server) {
+  AskCdDrive(server);
+  if (server.cdRoot.empty()) return DrawDesktop(server);
+  host::FileSystem& files = server.files;
+  if (!files.Exists(kRequests)) return ShowShortMessage(server, "No Request Found.");
+  WaitForServerMarkers(server);
+  if (files.Size(kRequests) == 0) {
+    files.Delete(kRequests);
+    return ShowShortMessage(server, "No Request Found.");
+  }
+
+  int64_t count = 0;
+  {
+    ProcessingMarker marker(server);
+    count = exchange::CountFileRecords(files, kRequests, exchange::RequestRecord::kFieldCount);
+  }
+  ShowCount(server, static_cast<long>(count), " User Request(s) Found.");
+  const std::map<std::string, std::string> callers = GatherRequests(server, count);
+
+  bool allServed = false;
+  exchange::PendingCdRecord disc;
+  while (!allServed && ChooseDisc(server, &disc)) {
+    if (ServeDisc(server, disc, callers) == DiscOutcome::kStopped) break;
+    allServed = FinishDisc(server, disc);
+  }
+  if (!allServed) CleanUp(server);
+  ListWaitingCallers(server);
+  DrawDesktop(server);
+}
+
+}  // namespace kesl::server

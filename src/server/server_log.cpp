@@ -1,0 +1,26 @@
+#include "server/server_log.h"
+
+#include "text/dates.h"
+
+namespace kesl::server {
+
+namespace {
+
+void Append(Server& server, const char* name, const std::string& line) {
+  host::File file;
+  if (server.files.Open(server.settings.workDir + "\\" + name, host::FileMode::kAppend, &file) != 0) return;
+  file.WriteLine(line);
+  file.Close();
+}
+
+}  // namespace
+
+std::string ServerStamp(Server& server) {
+  host::DateTime now = server.clock.Now();
+  return text::DateText(now.year, now.month, now.day) + " " + text::TimeText(now.hour, now.minute, now.second);
+}
+
+void WriteServerLog(Server& server, const std::string& line) { Append(server, "KESL_FRS.LOG", line); }
+void WriteServerError(Server& server, const std::string& line) { Append(server, "KESL_FRS.ERR", line); }
+
+}  // namespace kesl::server

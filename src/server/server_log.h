@@ -1,0 +1,17 @@
+// The server's two journals in the work directory: KESL_FRS.LOG, a line per
+// file copied for a caller, and KESL_FRS.ERR, a line per copy that failed.
+#pragma once
+
+#include <string>
+
+#include "server/server_records.h"
+
+namespace kesl::server {
+
+// "MM-DD-YYYY HH:MM:SS" of the clock.
+std::string ServerStamp(Server& server);
+// The line appended (the file made when missing); the result is not looked at.
+void WriteServerLog(Server& server, const std::string& line);
+void WriteServerError(Server& server, const std::string& line);
+
+}  // namespace kesl::server

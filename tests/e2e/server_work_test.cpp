@@ -1,0 +1,81 @@
+// The request server's work in tmux: a request list placed as the door
+// writes it, served by the sysop's keys through "Process Request by User
+// Name" from a disc in drive E:.
+#include <gtest/gtest.h>
+#include <stdlib.h>
+
+#include <ctime>
+#include <filesystem>
+#include <string>
+#include <vector>
+
+#include "exchange/caller_code.h"
+#include "support/scratch_dir.h"
+#include "support/test_board.h"
+#include "support/tmux_session.h"
+#include "support/zmodem_terminal.h"
+
+namespace kesl {
+namespace {
+
+namespace fs = std::filesystem;
+
+std::string Today() {
+  std::time_t now = std::time(nullptr);
+  char text[16];
+  std::strftime(text, sizeof text, "%m-%d-%Y", std::localtime(&now));
+  return text;
+}
+
+TEST(ServerWork, ARequestServedByUserNameReachesTheWaitingDirectory) {
+  testing::ScratchDir dir;
+  testing::WriteTestBoard(dir, {.comPort = "/dev/null"});
+  const std::string zip = testing::RandomZip(dir.path() / "scratch", 20000);
+  dir.Write("discs/ARCADE/GAMES/ARCADE.ZIP", zip);
+  dir.Write("discs/ARCADE/README.TXT", "about the disc\r\n");
+  dir.Write("KESL/KESLHOST.CFG", "C: ..\nD: ../discs/GAMES cdrom\nE: ../discs/ARCADE cdrom\n");
+  const fs::path work = dir.path() / "KESL";
+  std::string number = testing::RunTool({std::string(KESL_BIN_DIR) + "/kesl_cd", "E:"}, work.string()).out;
+  while (!number.empty() && (number.back() == '\n' || number.back() == '\r')) number.pop_back();
+  ASSERT_FALSE(number.empty());
+
+  const std::string code = exchange::CallerCode("JOHN DOE");
+  const std::string date = Today();
+  dir.Write("KESL/USEROFRL.DAT", code + ".OLR,JOHN DOE," + date + "\r\n");
+  dir.Write("KESL/" + code + ".OLR", testing::CrLfLines({number + ",Arcade Disc,#:\\GAMES\\ARCADE.ZIP," + date,
+                                                         number + ",Arcade Disc,#:\\README.TXT," + date}));
+
+  unsetenv("KESL_HOST");
+  testing::TmuxSession server({std::string(KESL_BIN_DIR) + "/kesl_frs", "DOORCONF.CFG"}, work.string());
+  auto step = [&](const std::string& text, const std::vector<std::string>& keys) {
+    ASSERT_TRUE(server.WaitFor(text, 15000)) << "waiting for " << text << "\n" << server.Capture();
+    server.SendKeys(keys);
+  };
+  step("<press TAB> or <click MOUSE>", {"Enter"});
+  step("Process Request by User Name", {"u"});
+  step("Process User:", {"Enter"});
+  step("Process File Request for JOHN DOE ?", {"Enter"});
+  step("A:\\", {"Tab", "Tab", "Down", "Down", "Down", "Down", "Enter"});
+  step("Your CD is in Drive E:\\ ?", {"Enter"});
+  step("File Request:", {"Enter"});
+  step("Process 'Arcade Disc-CD' for JOHN DOE ?", {"Enter"});
+  step("All Requests Processed in:", {"Enter"});
+  step("Process Request by User Name", {"M-x"});
+  ASSERT_TRUE(server.WaitForEnd(10000)) << server.Capture();
+
+  const fs::path waiting = work / code;
+  EXPECT_EQ(testing::ScratchDir::Read(waiting / "README.TXT"), "about the disc\r\n");
+  const std::string archive = (waiting / "ARCADE.ZIP").string();
+  EXPECT_NE(testing::RunTool({"unzip", "-z", archive}).out.find("The Test Board"), std::string::npos);
+  EXPECT_EQ(testing::RunTool({"unzip", "-tq", archive}).status, 0);
+  const std::string prefix = "C:\\KESL\\" + code + "\\";
+  EXPECT_EQ(testing::ScratchDir::Read(work / (code + ".OK")),
+            testing::CrLfLines({prefix + "ARCADE.ZIP", prefix + "README.TXT"}));
+  EXPECT_EQ(testing::ScratchDir::Read(work / "WAITREQF.DAT"), "JOHN DOE," + code + ".OK," + Today() + "\r\n");
+  EXPECT_FALSE(fs::exists(work / "USEROFRL.DAT"));
+  EXPECT_FALSE(fs::exists(work / (code + ".OLR")));
+  EXPECT_EQ(testing::SplitCrLf(testing::ScratchDir::Read(work / "KESL_FRS.LOG")).size(), 2u);
+}
+
+}  // namespace
+}  // namespace kesl

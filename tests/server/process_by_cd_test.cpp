@@ -1,0 +1,151 @@
+// Processing by disc on real files: a work directory on drive C:, the disc
+// in CD drive D:, requests of three callers as the door writes them, the
+// sysop's keys scripted.
+#include "server/process_by_cd.h"
+
+#include <gtest/gtest.h>
+
+#include <filesystem>
+#include <memory>
+#include <string>
+
+#include "exchange/cd_number.h"
+#include "host/host.h"
+#include "screen/toolkit_fixture.h"
+#include "support/scratch_dir.h"
+#include "support/test_board.h"
+
+namespace kesl::server {
+namespace {
+
+namespace fs = std::filesystem;
+using testing::Extended;
+using testing::Key;
+
+class ProcessByCdTest : public ::testing::Test {
+ protected:
+  ProcessByCdTest() {
+    dir_.Write("KESL/KESLHOST.CFG", "C: ..\nD: ../disc cdrom\n");
+    for (const char* file : {"GAMES/A.ARJ", "UTILS/C.ARJ", "README.TXT"}) dir_.Write(std::string("disc/") + file, file);
+    fs::current_path(dir_.path() / "KESL");
+    std::string error;
+    host::HostMap map;
+    EXPECT_TRUE(host::HostMap::LoadFile("KESLHOST.CFG", &map, &error)) << error;
+    host_ = std::make_unique<host::Host>(map);
+    server_ = std::make_unique<Server>(toolkit_.kit(), host_->files(), host_->commands(), host_->clock());
+    server_->settings.workDir = "C:\\KESL";
+    exchange::ListDriveRoot(host_->commands(), "D:\\", "NUMBER.DAT");
+    discNumber_ = std::to_string(exchange::CdNumberOfListingFile(host_->files(), "NUMBER.DAT"));
+    fs::remove("NUMBER.DAT");
+  }
+  ~ProcessByCdTest() override { fs::current_path(saved_); }
+
+  std::string Read(const std::string& name) const {
+    fs::path path = dir_.path() / "KESL" / name;
+    return fs::exists(path) ? testing::ScratchDir::Read(path) : "";
+  }
+  bool Exists(const std::string& name) const { return fs::exists(dir_.path() / "KESL" / name); }
+  // Drive D: from the drive list (the focus from OK to the list first), then YES.
+  void ChooseDriveD() {
+    toolkit_.Script(Key("\t"), Key("\t"), Extended(host::scan::kDown), Extended(host::scan::kDown),
+                    Extended(host::scan::kDown), Key("\r"), Key("\r"));
+  }
+
+  fs::path saved_ = fs::current_path();
+  testing::ScratchDir dir_;
+  testing::ToolkitFixture toolkit_;
+  std::unique_ptr<host::Host> host_;
+  std::unique_ptr<Server> server_;
+  std::string discNumber_;
+};
+
+TEST_F(ProcessByCdTest, TwoCallersServedInOnePassAndAStopKeepsTheOtherDisc) {
+  const std::string d = discNumber_;
+  dir_.Write("KESL/USEROFRL.DAT",
+             "AC8.OLR,ANN,12-20-2026\r\n95E9.OLR,JOHN DOE,12-21-2026\r\nGONE.OLR,NOBODY,12-22-2026\r\n");
+  // Ann's second request is on another disc and its name ends like the first one's.
+  dir_.Write("KESL/AC8.OLR", d + ",DISC ONE,#:\\GAMES\\A.ARJ,12-20-2026\r\n222,DISC TWO,#:\\X\\ZA.ARJ,12-20-2026\r\n");
+  dir_.Write("KESL/95E9.OLR",
+             d + ",DISC ONE,#:\\UTILS\\C.ARJ,12-21-2026\r\n" + d + ",DISC ONE,#:\\GAMES\\MISSING.ARJ,12-21-2026\r\n");
+
+  ChooseDriveD();
+  toolkit_.Script(Key("\r"),                  // "Can't find GONE.OLR"
+                  Key("\r"), Key("\r"),       // disc 1 of the list; YES
+                  Key("\r"),                  // the box of the missing file
+                  Key("\r"),                  // "More Requests Found."
+                  Key("\x1b"), Key("\r"));    // the disc list left; "Cancel Processing ?" YES
+  ProcessByCd(*server_);
+  EXPECT_EQ(toolkit_.events().left(), 0u);
+
+  EXPECT_EQ(Read("AC8/A.ARJ"), "GAMES/A.ARJ");
+  EXPECT_EQ(Read("95E9/C.ARJ"), "UTILS/C.ARJ");
+  EXPECT_EQ(Read("AC8.OK"), "C:\\KESL\\AC8\\A.ARJ\r\n");
+  EXPECT_EQ(Read("95E9.OK"), "C:\\KESL\\95E9\\C.ARJ\r\n");
+  EXPECT_EQ(Read("AC8.OLR"), "222,DISC TWO,#:\\X\\ZA.ARJ,12-20-2026\r\n");  // the other disc's request stays
+  EXPECT_FALSE(Exists("95E9.OLR"));                                         // served, missing file included
+  EXPECT_EQ(Read("USEROFRL.DAT"), "AC8.OLR,ANN,12-20-2026\r\nGONE.OLR,NOBODY,12-22-2026\r\n");
+  for (const char* gone : {"REQ_CDS.DAT", "222.DAT", "MUOL.LOK", "TEMP.OLR", "USEROFRL.NEW"})
+    EXPECT_FALSE(Exists(gone)) << gone;
+  EXPECT_FALSE(Exists(d + ".DAT"));
+
+  const std::string waiting = Read("WAITREQF.DAT");
+  EXPECT_NE(waiting.find("ANN,AC8.OK,"), std::string::npos) << waiting;
+  EXPECT_NE(waiting.find("JOHN DOE,95E9.OK,"), std::string::npos) << waiting;
+  EXPECT_EQ(testing::SplitCrLf(waiting).size(), 2u) << waiting;
+  const std::string log = Read("KESL_FRS.LOG");
+  EXPECT_NE(log.find(" KESL_FRS v1.0: File C:\\KESL\\AC8\\A.ARJ --> OK\r\n"), std::string::npos) << log;
+  EXPECT_NE(log.find(" KESL_FRS v1.0: File C:\\KESL\\95E9\\C.ARJ --> OK\r\n"), std::string::npos) << log;
+  EXPECT_NE(Read("KESL_FRS.ERR").find(" KESL_FRS v1.0: File D:\\GAMES\\MISSING.ARJ ERROR: 2\r\n"), std::string::npos)
+      << Read("KESL_FRS.ERR");
+}
+
+TEST_F(ProcessByCdTest, AWrongDiscServesNothingAndKeepsEveryRequest) {
+  const std::string list = "777,OTHER DISC,#:\\GAMES\\A.ARJ,12-20-2026\r\n";
+  dir_.Write("KESL/USEROFRL.DAT", "AC8.OLR,ANN,12-20-2026\r\n");
+  dir_.Write("KESL/AC8.OLR", list);
+  ChooseDriveD();
+  toolkit_.Script(Key("\r"), Key("\r"),  // the disc; YES
+                  Key("\r"));            // "Smart Boy !"
+  ProcessByCd(*server_);
+  EXPECT_EQ(toolkit_.events().left(), 0u);
+  EXPECT_EQ(Read("AC8.OLR"), list);
+  EXPECT_EQ(Read("USEROFRL.DAT"), "AC8.OLR,ANN,12-20-2026\r\n");
+  EXPECT_FALSE(Exists("AC8/A.ARJ"));
+  EXPECT_FALSE(Exists("REQ_CDS.DAT"));
+  EXPECT_FALSE(Exists("777.DAT"));
+}
+
+TEST_F(ProcessByCdTest, EveryRequestServedEndsWithAllRequestsProcessed) {
+  dir_.Write("KESL/USEROFRL.DAT", "AC8.OLR,ANN,12-20-2026\r\n");
+  dir_.Write("KESL/AC8.OLR", discNumber_ + ",DISC ONE,#:\\GAMES\\A.ARJ,12-20-2026\r\n");
+  // Ann already waits for an earlier file: no second line.
+  dir_.Write("KESL/WAITREQF.DAT", "ANN,AC8.OK,12-01-2026\r\n");
+  dir_.Write("KESL/AC8.OK", "C:\\KESL\\AC8\\OLD.ARJ\r\n");
+  std::string box;
+  ChooseDriveD();
+  toolkit_.Script(Key("\r"), Key("\r"));
+  struct Look : screen::EventSource {
+    testing::ToolkitFixture& t;
+    std::string& box;
+    Look(testing::ToolkitFixture& fixture, std::string& b) : t(fixture), box(b) {}
+    host::LocalInput Next() override {
+      if (t.events().left() == 0) {
+        box = t.Text(11, 25, 31);
+        return Key("\r");
+      }
+      return t.events().Next();
+    }
+  } look(toolkit_, box);
+  screen::Toolkit kit(toolkit_.screen(), look);
+  Server server(kit, host_->files(), host_->commands(), host_->clock());
+  server.settings.workDir = "C:\\KESL";
+  ProcessByCd(server);
+  EXPECT_NE(box.find("All Requests Processed."), std::string::npos) << box;
+  EXPECT_FALSE(Exists("USEROFRL.DAT"));
+  EXPECT_FALSE(Exists("AC8.OLR"));
+  EXPECT_EQ(Read("AC8.OK"), "C:\\KESL\\AC8\\OLD.ARJ\r\nC:\\KESL\\AC8\\A.ARJ\r\n");
+  EXPECT_EQ(Read("WAITREQF.DAT"), "ANN,AC8.OK,12-01-2026\r\n");
+}
+
+}  // namespace
+}  // namespace kesl::server

@@ -1,0 +1,437 @@
+// Serving a caller's requests on real files: the work directory on drive
+// C:, two discs in the CD drives D: and E:, requests as the door writes
+// them, the sysop's keys scripted and the screen looked at each time the
+// server waits for one.
+#include "server/process_by_user.h"
+
+#include <gtest/gtest.h>
+
+#include <deque>
+#include <filesystem>
+#include <functional>
+#include <initializer_list>
+#include <memory>
+#include <regex>
+#include <string>
+#include <vector>
+
+#include "exchange/cd_number.h"
+#include "exchange/exchange_files.h"
+#include "host/host.h"
+#include "server/cd_drive.h"
+#include "server/serve_file.h"
+#include "screen/toolkit_fixture.h"
+#include "support/scratch_dir.h"
+#include "support/zmodem_terminal.h"
+
+namespace kesl::server {
+namespace {
+
+namespace fs = std::filesystem;
+using testing::Extended;
+using testing::Key;
+
+// The sysop's keys; the whole screen is kept each time one is asked for.
+class WatchedKeys : public screen::EventSource {
+ public:
+  host::LocalInput Next() override {
+    std::string shot;
+    for (int row = 1; row <= host::ScreenModel::kRows; ++row) shot += screen->RowText(row) + "\n";
+    shots.push_back(shot);
+    if (onShot) onShot(shot);
+    if (script.empty()) throw screen::InputClosed();
+    host::LocalInput next = script.front();
+    script.pop_front();
+    return next;
+  }
+  host::ScreenModel* screen = nullptr;
+  std::function<void(const std::string& shot)> onShot;  // what happens meanwhile
+  std::deque<host::LocalInput> script;
+  std::vector<std::string> shots;
+};
+
+class ServingTest : public ::testing::Test {
+ protected:
+  ServingTest() {
+    dir_.Write("KESL/KESLHOST.CFG", "C: ..\nD: ../games cdrom\nE: ../tools cdrom\n");
+    dir_.Write("games/README.TXT", "read me\r\n");
+    dir_.Write("games/NOTES.TXT", "some notes");
+    dir_.Write("games/ARCADE.ZIP", testing::RandomZip(dir_.path() / "zip", 3000));
+    dir_.Write("tools/UTIL/EDIT.TXT", "an editor");
+    dir_.Write("KESL/COMMENT.TXT", "Served by the KESL board\r\n");
+    fs::current_path(dir_.path() / "KESL");
+    std::string error;
+    host::HostMap map;
+    EXPECT_TRUE(host::HostMap::LoadFile("KESLHOST.CFG", &map, &error)) << error;
+    host_ = std::make_unique<host::Host>(map);
+    keys_.screen = &screen_;
+    server_ = std::make_unique<Server>(kit_, host_->files(), host_->commands(), host_->clock());
+    server_->settings.workDir = "C:\\KESL";
+    server_->settings.commentFile = "C:\\KESL\\COMMENT.TXT";
+    games_ = DiscNumber("D:\\");
+    tools_ = DiscNumber("E:\\");
+  }
+  ~ServingTest() override { fs::current_path(saved_); }
+
+  std::string DiscNumber(const std::string& root) {
+    exchange::ListDriveRoot(host_->commands(), root, "NUMBER.DAT");
+    const std::string number = std::to_string(exchange::CdNumberOfListingFile(host_->files(), "NUMBER.DAT"));
+    fs::remove("NUMBER.DAT");
+    return number;
+  }
+  std::string Read(const std::string& name) const {
+    const fs::path path = dir_.path() / "KESL" / name;
+    return fs::exists(path) ? testing::ScratchDir::Read(path) : "";
+  }
+  bool Exists(const std::string& name) const { return fs::exists(dir_.path() / "KESL" / name); }
+  std::vector<std::string> Lines(const std::string& name) const {
+    std::vector<std::string> lines;
+    const std::string text = Read(name);
+    for (size_t at = 0, end; (end = text.find("\r\n", at)) != std::string::npos; at = end + 2)
+      lines.push_back(text.substr(at, end - at));
+    return lines;
+  }
+
+  void Keys(std::initializer_list<host::LocalInput> keys) { keys_.script.insert(keys_.script.end(), keys); }
+  // Entry n of a list dialog: the focus from OK to the list, down to it, Enter.
+  void Entry(int n) {
+    Keys({Key("\t"), Key("\t")});
+    for (int i = 1; i < n; ++i) Keys({Extended(host::scan::kDown)});
+    Keys({Key("\r")});
+  }
+  // A drive from the drive list, then YES.
+  void Drive(char letter) {
+    Entry(letter - 'A' + 1);
+    Keys({Key("\r")});
+  }
+  // The caller of line n, then OK at "Process File Request for ... ?".
+  void Caller(int n) {
+    Entry(n);
+    Keys({Key("\r")});
+  }
+  // Line n of the file list, then YES at "Process '...-CD' for ... ?".
+  void Disc(int n) {
+    Entry(n);
+    Keys({Key("\r")});
+  }
+  bool Shown(const std::string& text, size_t from = 0) const {
+    for (size_t i = from; i < keys_.shots.size(); ++i)
+      if (keys_.shots[i].find(text) != std::string::npos) return true;
+    return false;
+  }
+  size_t FirstShot(const std::string& text) const {
+    for (size_t i = 0; i < keys_.shots.size(); ++i)
+      if (keys_.shots[i].find(text) != std::string::npos) return i;
+    return keys_.shots.size();
+  }
+  void ExpectAllKeysUsed() const { EXPECT_TRUE(keys_.script.empty()) << keys_.script.size() << " keys left"; }
+
+  fs::path saved_ = fs::current_path();
+  testing::ScratchDir dir_;
+  host::ScreenModel screen_;
+  WatchedKeys keys_;
+  screen::Toolkit kit_{screen_, keys_};
+  std::unique_ptr<host::Host> host_;
+  std::unique_ptr<Server> server_;
+  std::string games_, tools_;
+};
+
+const std::regex kStamp(R"(\d\d-\d\d-\d{4} \d\d:\d\d:\d\d)");
+
+bool StampedLine(const std::string& line, const std::string& rest) {
+  return line.size() == 19 + rest.size() && std::regex_match(line.substr(0, 19), kStamp) && line.substr(19) == rest;
+}
+
+class ProcessByUserTest : public ServingTest {
+ protected:
+  ProcessByUserTest() {
+    dir_.Write("KESL/USEROFRL.DAT", "AC8.OLR,ANN,12-20-2026\r\n95E9.OLR,JOHN DOE,12-21-2026\r\n");
+    dir_.Write("KESL/AC8.OLR", games_ + ",GAMES,#:\\NOTES.TXT,12-20-2026\r\n");
+  }
+};
+
+TEST_F(ProcessByUserTest, RequestsOnTwoDiscsAreServedOneDiscAtATime) {
+  dir_.Write("KESL/95E9.OLR", games_ + ",GAMES,#:\\ARCADE.ZIP,12-21-2026\r\n" + tools_ +
+                                  ",TOOLS,#:\\UTIL\\EDIT.TXT,12-21-2026\r\n" + games_ +
+                                  ",GAMES,#:\\README.TXT,12-21-2026\r\n");
+  Caller(2);
+  Drive('D');
+  Disc(1);
+  Keys({Key("\r")});  // "More Requests Found !"
+  Drive('E');
+  Disc(1);
+  Keys({Key("\r")});  // "All Requests Processed in:"
+  ProcessByUser(*server_);
+  ExpectAllKeysUsed();
+
+  EXPECT_TRUE(Shown("Process File Request for JOHN DOE ?"));
+  EXPECT_TRUE(Shown("Process 'GAMES-CD' for JOHN DOE ?"));
+  const size_t more = FirstShot("More Requests Found !");
+  ASSERT_LT(more, keys_.shots.size());
+  EXPECT_TRUE(Shown("CD: TOOLS" + std::string(11, ' ') + "  File: E:\\UTIL\\EDIT.TXT", more));
+  EXPECT_FALSE(Shown("CD: GAMES", more));
+  EXPECT_TRUE(Shown("All Requests Processed in:", more));
+  EXPECT_TRUE(Shown("C:\\KESL\\95E9", more));
+
+  // The files are in the waiting directory, listed, logged and counted.
+  EXPECT_EQ(Read("95E9/README.TXT"), "read me\r\n");
+  EXPECT_EQ(Read("95E9/EDIT.TXT"), "an editor");
+  const std::vector<std::string> waiting = {"C:\\KESL\\95E9\\ARCADE.ZIP", "C:\\KESL\\95E9\\README.TXT",
+                                            "C:\\KESL\\95E9\\EDIT.TXT"};
+  EXPECT_EQ(Lines("95E9.OK"), waiting);
+  const std::vector<std::string> log = Lines("KESL_FRS.LOG");
+  ASSERT_EQ(log.size(), waiting.size());
+  for (size_t i = 0; i < log.size(); ++i)
+    EXPECT_TRUE(StampedLine(log[i], " KESL_FRS v1.0: File " + waiting[i] + " --> OK")) << log[i];
+  EXPECT_FALSE(Exists("KESL_FRS.ERR"));
+  const uintmax_t bytes = fs::file_size(dir_.path() / "KESL/95E9/ARCADE.ZIP") + 9 + 9;
+  EXPECT_EQ(Read("USERBASE.DAT"), "Tomas Brell,22ED9,0,0\r\nJOHN DOE,95E9,3," + std::to_string(bytes) + "\r\n");
+
+  // Only the copied archive got the comment.
+  const testing::ToolRun comment = testing::RunTool({"unzip", "-z", "95E9/ARCADE.ZIP"});
+  EXPECT_NE(comment.out.find("Served by the KESL board"), std::string::npos) << comment.out;
+  EXPECT_EQ(testing::RunTool({"unzip", "-tq", "95E9/ARCADE.ZIP"}).status, 0);
+
+  // The caller's request is gone, the other caller's stays; the caller waits once.
+  EXPECT_FALSE(Exists("95E9.OLR"));
+  EXPECT_EQ(Read("USEROFRL.DAT"), "AC8.OLR,ANN,12-20-2026\r\n");
+  const std::vector<std::string> waitLines = Lines("WAITREQF.DAT");
+  ASSERT_EQ(waitLines.size(), 1u);
+  EXPECT_TRUE(std::regex_match(waitLines[0], std::regex(R"(JOHN DOE,95E9\.OK,\d\d-\d\d-\d{4})"))) << waitLines[0];
+  for (const char* temporary : {"CURRENT.FIL", "REST.REQ", "CD.DAT", "TEMP.OLR", "USEROFRL.NEW", "TEMP.$$$"})
+    EXPECT_FALSE(Exists(temporary)) << temporary;
+}
+
+TEST_F(ProcessByUserTest, TheWrongDiscIsRefusedAndNothingIsCopied) {
+  const std::string request = games_ + ",GAMES,#:\\README.TXT,12-21-2026\r\n";
+  dir_.Write("KESL/95E9.OLR", request);
+  Caller(2);
+  Drive('E');  // the TOOLS disc is in E:
+  Disc(1);
+  Keys({Key("\r")});  // "Smart Boy !"
+  ProcessByUser(*server_);
+  ExpectAllKeysUsed();
+  EXPECT_TRUE(Shown("As you know, it isn't 'GAMES-CD'."));
+  EXPECT_TRUE(Shown("Smart Boy !"));
+  EXPECT_FALSE(Exists("95E9"));
+  EXPECT_FALSE(Exists("95E9.OK"));
+  EXPECT_EQ(Read("95E9.OLR"), request);
+  EXPECT_EQ(Lines("USEROFRL.DAT").size(), 2u);
+  EXPECT_FALSE(Exists("WAITREQF.DAT"));
+}
+
+TEST_F(ProcessByUserTest, AMissingSourceIsReportedLoggedAndDropped) {
+  dir_.Write("KESL/95E9.OLR", games_ + ",GAMES,#:\\README.TXT,12-21-2026\r\n" + games_ +
+                                  ",GAMES,#:\\GONE.TXT,12-21-2026\r\n" + games_ +
+                                  ",GAMES,#:\\NOTES.TXT,12-21-2026\r\n");
+  Caller(2);
+  Drive('D');
+  Disc(1);
+  Keys({Key("\r"), Key("\r")});  // the box of the missing file; "All Requests Processed in:"
+  ProcessByUser(*server_);
+  ExpectAllKeysUsed();
+  EXPECT_TRUE(Shown("D:\\GONE.TXT"));
+  EXPECT_TRUE(Shown("ERROR: File Not Exist ( 2)"));
+  EXPECT_EQ(Lines("95E9.OK"), (std::vector<std::string>{"C:\\KESL\\95E9\\README.TXT", "C:\\KESL\\95E9\\NOTES.TXT"}));
+  EXPECT_EQ(Lines("KESL_FRS.LOG").size(), 2u);
+  const std::vector<std::string> errors = Lines("KESL_FRS.ERR");
+  ASSERT_EQ(errors.size(), 1u);
+  EXPECT_TRUE(StampedLine(errors[0], " KESL_FRS v1.0: File D:\\GONE.TXT ERROR: 2")) << errors[0];
+  EXPECT_FALSE(Exists("95E9/GONE.TXT"));
+  EXPECT_FALSE(Exists("95E9.OLR"));
+  EXPECT_EQ(Read("USEROFRL.DAT"), "AC8.OLR,ANN,12-20-2026\r\n");
+}
+
+TEST_F(ProcessByUserTest, TitlesAlikeInTheirFirst14CharactersAreServedTogether) {
+  dir_.Write("KESL/95E9.OLR", games_ + ",ARCADE COLLECTION 1,#:\\README.TXT,12-21-2026\r\n" + games_ +
+                                  ",ARCADE COLLECTION 2,#:\\NOTES.TXT,12-21-2026\r\n");
+  Caller(2);
+  Drive('D');
+  Disc(2);
+  Keys({Key("\r")});  // "All Requests Processed in:"
+  ProcessByUser(*server_);
+  ExpectAllKeysUsed();
+  EXPECT_TRUE(Shown("Process 'ARCADE COLLECT-CD' for JOHN DOE ?"));
+  EXPECT_EQ(Lines("95E9.OK"), (std::vector<std::string>{"C:\\KESL\\95E9\\README.TXT", "C:\\KESL\\95E9\\NOTES.TXT"}));
+  EXPECT_FALSE(Exists("95E9.OLR"));
+}
+
+TEST_F(ProcessByUserTest, ARequestAddedWhileServingStaysPending) {
+  const std::string added = games_ + ",GAMES,#:\\NOTES.TXT,12-21-2026";
+  dir_.Write("KESL/95E9.OLR", games_ + ",GAMES,#:\\GONE.TXT,12-21-2026\r\n");
+  // While the box of the missing file waits, a door appends a request of the same disc.
+  keys_.onShot = [&](const std::string& shot) {
+    if (shot.find("File Not Exist") != std::string::npos && Read("95E9.OLR").find(added) == std::string::npos)
+      exchange::AppendLine(host_->files(), "95E9.OLR", added);
+  };
+  Caller(2);
+  Drive('D');
+  Disc(1);
+  Keys({Key("\r"), Key("\r")});  // the missing file; "More Requests Found !"
+  Keys({Key("\x1b"), Key("\r")});  // the drive list left: "Cancel ?" YES
+  ProcessByUser(*server_);
+  ExpectAllKeysUsed();
+  EXPECT_TRUE(Shown("More Requests Found !"));
+  EXPECT_EQ(Lines("95E9.OLR"), std::vector<std::string>{added});
+  EXPECT_EQ(Lines("USEROFRL.DAT").size(), 2u);
+}
+
+TEST_F(ProcessByUserTest, CancellingAnywhereLeavesTheRequestsAsTheyWere) {
+  const std::string request = games_ + ",GAMES,#:\\README.TXT,12-21-2026\r\n";
+  const std::string requests = Read("USEROFRL.DAT");
+  dir_.Write("KESL/95E9.OLR", request);
+  using KeyList = std::vector<host::LocalInput>;
+  auto join = [](std::initializer_list<KeyList> parts) {
+    KeyList all;
+    for (const KeyList& part : parts) all.insert(all.end(), part.begin(), part.end());
+    return all;
+  };
+  const host::LocalInput tab = Key("\t"), down = Extended(host::scan::kDown), enter = Key("\r");
+  const host::LocalInput escape = Key("\x1b");
+  const KeyList johnOk = {tab, tab, down, enter, enter};
+  const KeyList driveD = {tab, tab, down, down, down, enter, enter};
+  struct Case {
+    const char* where;
+    KeyList keys;
+  };
+  const std::vector<Case> cases = {
+      {"caller list", {escape, enter}},
+      {"GO BACK at the caller, then the caller list", {enter, tab, enter, escape, enter}},
+      {"Escape at the caller", {enter, escape}},
+      {"drive list", join({johnOk, {escape, enter}})},
+      {"file list, after GO BACK", join({johnOk, driveD, {escape, tab, enter, escape, enter}})},
+  };
+  for (const Case& c : cases) {
+    keys_.script.assign(c.keys.begin(), c.keys.end());
+    ProcessByUser(*server_);
+    ExpectAllKeysUsed();
+    EXPECT_EQ(Read("USEROFRL.DAT"), requests) << c.where;
+    EXPECT_EQ(Read("95E9.OLR"), request) << c.where;
+    EXPECT_FALSE(Exists("95E9")) << c.where;
+    EXPECT_FALSE(Exists("WAITREQF.DAT")) << c.where;
+  }
+  EXPECT_TRUE(Shown("Cancel Processing ?"));
+  EXPECT_TRUE(Shown("Cancel ?"));
+}
+
+TEST_F(ProcessByUserTest, ACallerWaitsOnceAndNoOtherNameCounts) {
+  struct Case {
+    std::string waiting;  // WAITREQF.DAT before
+    bool added;
+  };
+  const std::vector<Case> cases = {
+      {"JOHNNY,1F0.OK,12-01-2026\r\n", true},    // a longer name that begins with the caller's
+      {"JOHN,A1B.OK,12-01-2026\r\n", false},      // the caller's own line
+      {"", true},
+  };
+  for (const Case& c : cases) {
+    dir_.Write("KESL/USEROFRL.DAT", "A1B.OLR,JOHN,12-21-2026\r\n");
+    dir_.Write("KESL/A1B.OLR", games_ + ",GAMES,#:\\NOTES.TXT,12-21-2026\r\n");
+    fs::remove(dir_.path() / "KESL/WAITREQF.DAT");
+    if (!c.waiting.empty()) dir_.Write("KESL/WAITREQF.DAT", c.waiting);
+    Caller(1);
+    Drive('D');
+    Disc(1);
+    Keys({Key("\r")});
+    ProcessByUser(*server_);
+    ExpectAllKeysUsed();
+    const std::vector<std::string> lines = Lines("WAITREQF.DAT");
+    ASSERT_EQ(lines.size(), (c.waiting.empty() ? 0u : 1u) + (c.added ? 1u : 0u)) << c.waiting;
+    if (c.added) {
+      EXPECT_EQ(lines.back().substr(0, 12), "JOHN,A1B.OK,") << c.waiting;
+    }
+    EXPECT_FALSE(Exists("USEROFRL.DAT")) << c.waiting;  // its only line went, and the empty file with it
+  }
+}
+
+TEST_F(ProcessByUserTest, MissingRequestsAreSaidSo) {
+  // A missing request list: its caller's line goes.
+  Caller(2);
+  Keys({Key("\r")});
+  ProcessByUser(*server_);
+  ExpectAllKeysUsed();
+  EXPECT_TRUE(Shown("Can't find 95E9.OLR"));
+  EXPECT_EQ(Read("USEROFRL.DAT"), "AC8.OLR,ANN,12-20-2026\r\n");
+  // No requests at all, or an empty file, which goes.
+  for (bool empty : {true, false}) {
+    fs::remove(dir_.path() / "KESL/USEROFRL.DAT");
+    if (empty) dir_.Write("KESL/USEROFRL.DAT", "");
+    keys_.shots.clear();
+    Keys({Key("\r")});
+    ProcessByUser(*server_);
+    ExpectAllKeysUsed();
+    EXPECT_TRUE(Shown("No Request Found.")) << empty;
+    EXPECT_FALSE(Exists("USEROFRL.DAT"));
+  }
+}
+
+using ServeFileTest = ServingTest;
+
+TEST_F(ServeFileTest, AFailedCopyOtherThanAMissingFileHasNoReasonAndLeavesNothing) {
+  // The waiting directory is missing, so the copy cannot be made (path not found).
+  Keys({Key("\r")});
+  EXPECT_FALSE(ServeFile(*server_, "JOHN DOE", "95E9", "D:\\README.TXT"));
+  EXPECT_TRUE(Shown("ERROR:  ( 3)"));
+  EXPECT_FALSE(Exists("95E9.OK"));
+  const std::vector<std::string> errors = Lines("KESL_FRS.ERR");
+  ASSERT_EQ(errors.size(), 1u);
+  EXPECT_TRUE(StampedLine(errors[0], " KESL_FRS v1.0: File D:\\README.TXT ERROR: 3")) << errors[0];
+}
+
+TEST_F(ServeFileTest, AWaitingDirectoryThatCannotBeMadeIsReported) {
+  Keys({Key("\r")});
+  EXPECT_FALSE(EnsureWaitingDirectory(*server_, "C:\\KESL\\NO\\95E9"));
+  EXPECT_TRUE(Shown("C:\\KESL\\NO\\95E9 ERROR: 3"));
+  EXPECT_FALSE(Exists("NO"));
+  EXPECT_TRUE(EnsureWaitingDirectory(*server_, WaitingDirectory(*server_, "95E9")));
+  EXPECT_TRUE(fs::is_directory(dir_.path() / "KESL/95E9"));
+  EXPECT_TRUE(EnsureWaitingDirectory(*server_, WaitingDirectory(*server_, "95E9")));  // already there
+}
+
+TEST_F(ServeFileTest, AnArchiveStaysAsCopiedWithoutAUsableCommentFile) {
+  ASSERT_TRUE(EnsureWaitingDirectory(*server_, WaitingDirectory(*server_, "95E9")));
+  for (const std::string& comment : std::vector<std::string>{"", std::string(32768, 'x')}) {
+    fs::remove(dir_.path() / "KESL/COMMENT.TXT");
+    if (!comment.empty()) dir_.Write("KESL/COMMENT.TXT", comment);
+    EXPECT_TRUE(ServeFile(*server_, "JOHN DOE", "95E9", "D:\\ARCADE.ZIP"));
+    EXPECT_EQ(Read("95E9/ARCADE.ZIP"), testing::ScratchDir::Read(dir_.path() / "games/ARCADE.ZIP"));
+    EXPECT_FALSE(Exists("TEMP.$$$"));
+  }
+}
+
+using ServerCdDriveTest = ServingTest;
+
+TEST_F(ServerCdDriveTest, TheDriveIsConfirmedOrTheChoiceCancelled) {
+  struct Case {
+    std::vector<host::LocalInput> keys;
+    std::string root;
+  };
+  const host::LocalInput tab = Key("\t"), down = Extended(host::scan::kDown), enter = Key("\r");
+  const std::vector<Case> cases = {
+      {{tab, tab, down, down, down, down, enter, enter}, "E:\\"},
+      {{enter, tab, enter, tab, tab, down, enter, enter}, "B:\\"},  // GO BACK at A:, then B:
+      {{Key("\x1b"), enter}, ""},
+      {{Key("\x1b"), tab, enter, enter, Key("\x1b")}, "A:\\"},  // GO BACK at "Cancel ?", A:, Escape accepts
+  };
+  for (const Case& c : cases) {
+    keys_.script.assign(c.keys.begin(), c.keys.end());
+    server_->cdRoot = "X:\\";
+    AskCdDrive(*server_);
+    ExpectAllKeysUsed();
+    EXPECT_EQ(server_->cdRoot, c.root);
+  }
+  EXPECT_TRUE(Shown("      L:\\"));  // 12 of the 26 entries at a time
+  EXPECT_TRUE(Shown("Your CD is in Drive A:\\ ?"));
+}
+
+TEST_F(ServerCdDriveTest, TheNumberIsTheDiscsAndTheListingGoes) {
+  for (const auto& [root, number] : {std::pair{"D:\\", games_}, std::pair{"E:\\", tools_}}) {
+    server_->cdRoot = root;
+    EXPECT_EQ(std::to_string(ComputeCdNumber(*server_)), number);
+    EXPECT_FALSE(Exists("CD.DAT"));
+  }
+  EXPECT_NE(games_, tools_);
+}
+
+}  // namespace
+}  // namespace kesl::server
