@@ -136,17 +136,23 @@ void StrikeRequest(Server& server, const std::string& list, const exchange::CdJo
   });
 }
 
-// Step 6.5: a request list left empty goes, with its caller's line.
+// Step 6.5: a request list left empty goes, with its caller's line. The
+// test for empty and the deletion are one step under the list's lock, so a
+// request a door adds meanwhile keeps its list; and only the first of the
+// caller's lines goes, so a line a door adds for a new list stays.
 void DropEmptyRequestList(Server& server, const std::string& list) {
   WaitForServerMarkers(server);
   ProcessingMarker marker(server);
-  if (!server.files.Exists(list) || server.files.Size(list) != 0) return;
+  if (!server.files.Exists(list) || !exchange::DeleteIfEmpty(server.files, list)) return;
+  bool removed = false;
   exchange::RewriteFile(server.files, kRequests, exchange::kRequestsServerTemp, [&](std::string* line) {
     exchange::RequestRecord request;
-    if (exchange::ParseRecord(*line, &request) && request.requestFile == list) return false;
+    if (!removed && exchange::ParseRecord(*line, &request) && request.requestFile == list) {
+      removed = true;
+      return false;
+    }
     return true;
   });
-  exchange::DeleteShared(server.files, list);
 }
 
 enum class DiscOutcome { kServed, kStopped };
@@ -186,8 +192,7 @@ bool FinishDisc(Server& server, const exchange::PendingCdRecord& disc) {
   bool allServed = false;
   {
     ProcessingMarker marker(server);
-    if (server.files.Size(kRequests) == 0) {
-      exchange::DeleteShared(server.files, kRequests);
+    if (exchange::DeleteIfEmpty(server.files, kRequests)) {
       exchange::DeleteShared(server.files, kPendingCds);
       allServed = true;
     }

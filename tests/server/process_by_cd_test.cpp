@@ -4,12 +4,22 @@
 #include "server/process_by_cd.h"
 
 #include <gtest/gtest.h>
+#include <sys/wait.h>
+#include <unistd.h>
+
+#include <algorithm>
+#include <chrono>
+#include <thread>
+#include <vector>
 
 #include <filesystem>
 #include <memory>
 #include <string>
 
 #include "exchange/cd_number.h"
+#include "exchange/exchange_files.h"
+#include "exchange/exchange_records.h"
+#include "exchange/marker.h"
 #include "host/host.h"
 #include "screen/toolkit_fixture.h"
 #include "support/scratch_dir.h"
@@ -21,6 +31,13 @@ namespace {
 namespace fs = std::filesystem;
 using testing::Extended;
 using testing::Key;
+
+constexpr int kNewRequests = 30;
+
+// Request k of a door's new request pass, for the disc that is not in the drive.
+exchange::RequestedFileRecord NewRequest(const std::string& code, int k) {
+  return {"222", "DISC TWO", "#:\\X\\" + code + "N" + std::to_string(k) + ".ARJ", "12-31-2026"};
+}
 
 class ProcessByCdTest : public ::testing::Test {
  protected:
@@ -145,6 +162,89 @@ TEST_F(ProcessByCdTest, EveryRequestServedEndsWithAllRequestsProcessed) {
   EXPECT_FALSE(Exists("AC8.OLR"));
   EXPECT_EQ(Read("AC8.OK"), "C:\\KESL\\AC8\\OLD.ARJ\r\nC:\\KESL\\AC8\\A.ARJ\r\n");
   EXPECT_EQ(Read("WAITREQF.DAT"), "ANN,AC8.OK,12-01-2026\r\n");
+}
+
+// A door node placing requests while the server runs, as the door does:
+// with a list pending it waits out the processing marker, deletes the old
+// list and its line and places a new request; otherwise it just places one.
+// Exits 0, or 1 when a step failed.
+int DoorNode(const std::string& code, const std::string& name, int delayMs, bool replaceOld) {
+  host::HostMap map;
+  std::string error;
+  if (!host::HostMap::LoadFile("KESLHOST.CFG", &map, &error)) return 1;
+  host::Host host(map);
+  host::FileSystem& files = host.files();
+  std::this_thread::sleep_for(std::chrono::milliseconds(delayMs));
+  const std::string list = code + ".OLR";
+  if (replaceOld) {
+    while (exchange::FirstBusyMarker(files)) std::this_thread::sleep_for(std::chrono::milliseconds(1));
+    exchange::DeleteShared(files, list);
+    exchange::RewriteResult removed = exchange::RewriteFile(
+        files, "USEROFRL.DAT", "USEROFRL.TMP",
+        [&](std::string* line) { return exchange::SplitFields(*line).at(0) != list; }, true);
+    if (removed.error != 0 && removed.error != 2) return 1;
+  }
+  for (int k = 0; k < kNewRequests; ++k)
+    if (exchange::AppendRecord(files, list, NewRequest(code, k)) != 0) return 1;
+  return exchange::AppendRecord(files, "USEROFRL.DAT", exchange::RequestRecord{list, name, "12-31-2026"}) == 0 ? 0 : 1;
+}
+
+TEST_F(ProcessByCdTest, DoorsPlacingRequestsMeanwhileLoseNone) {
+  // The sysop's answers: drive D:, then the first disc of the list once,
+  // later the list left; Enter to every other box.
+  struct Sysop : screen::EventSource {
+    testing::ToolkitFixture& t;
+    bool discChosen = false;
+    explicit Sysop(testing::ToolkitFixture& fixture) : t(fixture) {}
+    host::LocalInput Next() override {
+      if (t.events().left() > 0) return t.events().Next();
+      bool discList = false;
+      for (int row = 1; row <= 25 && !discList; ++row) discList = t.Text(row, 1, 80).find("CD Title(s):") != std::string::npos;
+      if (discList && discChosen) return Key("\x1b");
+      if (discList) discChosen = true;
+      return Key("\r");
+    }
+  };
+  for (int round = 0; round < 12; ++round) {
+    for (const char* stale : {"USEROFRL.DAT", "AC8.OLR", "1F0.OLR", "AC8.OK", "WAITREQF.DAT", "USERBASE.DAT"})
+      fs::remove(dir_.path() / "KESL" / stale);
+    dir_.Write("KESL/USEROFRL.DAT", "AC8.OLR,ANN,12-20-2026\r\n");
+    dir_.Write("KESL/AC8.OLR", discNumber_ + ",DISC ONE,#:\\GAMES\\A.ARJ,12-20-2026\r\n" + discNumber_ +
+                                   ",DISC ONE,#:\\UTILS\\C.ARJ,12-20-2026\r\n");
+    ChooseDriveD();
+    Sysop sysop(toolkit_);
+    screen::Toolkit kit(toolkit_.screen(), sysop);
+    Server server(kit, host_->files(), host_->commands(), host_->clock());
+    server.settings.workDir = "C:\\KESL";
+
+    std::vector<pid_t> doors;
+    for (int node = 0; node < 2; ++node) {
+      pid_t pid = fork();
+      if (pid == 0) _exit(node == 0 ? DoorNode("AC8", "ANN", round % 6 * 3, true) : DoorNode("1F0", "BOB", round % 4, false));
+      doors.push_back(pid);
+    }
+    ProcessByCd(server);
+    for (pid_t pid : doors) {
+      int status = 0;
+      waitpid(pid, &status, 0);
+      EXPECT_TRUE(WIFEXITED(status) && WEXITSTATUS(status) == 0) << "round " << round;
+    }
+
+    std::string annList, bobList;
+    for (int k = 0; k < kNewRequests; ++k) {
+      annList += exchange::RecordText(NewRequest("AC8", k)) + "\r\n";
+      bobList += exchange::RecordText(NewRequest("1F0", k)) + "\r\n";
+    }
+    EXPECT_EQ(Read("AC8.OLR"), annList) << "round " << round;
+    EXPECT_EQ(Read("1F0.OLR"), bobList) << "round " << round;
+    std::vector<std::string> requests = testing::SplitCrLf(Read("USEROFRL.DAT"));
+    std::sort(requests.begin(), requests.end());
+    EXPECT_EQ(requests, std::vector<std::string>({"1F0.OLR,BOB,12-31-2026", "AC8.OLR,ANN,12-31-2026"}))
+        << "round " << round;
+    for (const char* gone : {"MUOL.LOK", "REQ_CDS.DAT", "222.DAT", "TEMP.OLR", "USEROFRL.NEW", "USEROFRL.TMP"})
+      EXPECT_FALSE(Exists(gone)) << gone << " round " << round;
+    EXPECT_FALSE(Exists(discNumber_ + ".DAT")) << "round " << round;
+  }
 }
 
 }  // namespace
