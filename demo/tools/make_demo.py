@@ -138,8 +138,11 @@ def write_settings():
         "; C: is the board's hard disk; D: is the CD-ROM drive, holding the GAMES disc.\n"
         "; Put another disc in the drive by pointing D: at ../../discs/UTILS or\n"
         "; ../../discs/SOUNDS: the door's CD check then finds that disc on-line instead.\n"
+        "; E: is a second CD drive that only the request server uses (the door checks\n"
+        "; D: alone): a request for the UTILS disc is served from it by kesl_frs.\n"
         "C:  ..\n"
-        "D:  ../../discs/GAMES  cdrom\n").encode("ascii"))
+        "D:  ../../discs/GAMES  cdrom\n"
+        "E:  ../../discs/UTILS  cdrom\n").encode("ascii"))
     write(f"{WORK}/COMMENT.TXT", dos_text([
         "",
         "  Downloaded from THE KESL DEMO BOARD",
