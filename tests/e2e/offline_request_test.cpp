@@ -198,10 +198,15 @@ TEST_F(OfflineRequest, APassLeftThroughTheMenuStillHandsItsRequestsOn) {
 }
 
 // The whole round: the caller requests an archive of a disc that is in no
-// drive the door checks; the sysop serves it by disc with kesl_frs, the disc
-// in drive E:; at the next call rz receives exactly the copy the server made,
-// carrying the board's comment.
-TEST_F(OfflineRequest, RequestedServedByDiscAndCollectedAtTheNextCall) {
+// drive the door checks; the sysop serves it with kesl_frs, by caller or by
+// disc, the disc in drive E:; at the next call rz receives exactly the copy
+// the server made, carrying the board's comment.
+class RequestRound : public OfflineRequest, public ::testing::WithParamInterface<bool> {};
+
+INSTANTIATE_TEST_SUITE_P(ByCallerOrByDisc, RequestRound, ::testing::Bool(),
+                         [](const ::testing::TestParamInfo<bool>& param) { return param.param ? "ByCaller" : "ByDisc"; });
+
+TEST_P(RequestRound, RequestedServedAndCollectedAtTheNextCall) {
   const std::string zip = testing::RandomZip(dir_.path() / "scratch", 40000);
   dir_.Write("discs/ARCADE/GAMES/ARCADE.ZIP", zip);
   extraDrives_ = "E: ../discs/ARCADE cdrom\n";
@@ -225,25 +230,42 @@ TEST_F(OfflineRequest, RequestedServedByDiscAndCollectedAtTheNextCall) {
   LeaveTheDoor();
   ASSERT_EQ(File("KESL/" + code_ + ".OLR"), number + ",Arcade Disc,#:\\GAMES\\ARCADE.ZIP," + Today() + "\r\n");
 
-  // The sysop: Process Request by CD Name, drive E:, the one disc, YES.
+  // The sysop serves it, by disc or by caller, from drive E:.
   unsetenv("KESL_HOST");
   testing::TmuxSession server({std::string(KESL_BIN_DIR) + "/kesl_frs", "DOORCONF.CFG"}, (dir_.path() / "KESL").string());
   auto wait = [&](const std::string& text) {
     ASSERT_TRUE(server.WaitFor(text, 15000)) << "waiting for " << text << "\n" << server.Capture();
   };
+  auto driveE = [&] {
+    wait("A:\\");
+    server.SendKeys({"Tab", "Tab", "Down", "Down", "Down", "Down", "Enter"});
+    wait("Your CD is in Drive E:\\ ?");
+    server.SendKeys({"Enter"});
+  };
   wait("<press TAB> or <click MOUSE>");
   server.SendKeys({"Enter"});
   wait("Process Request by CD Name");
-  server.SendKeys({"c"});
-  wait("A:\\");
-  server.SendKeys({"Tab", "Tab", "Down", "Down", "Down", "Down", "Enter"});
-  wait("Your CD is in Drive E:\\ ?");
-  server.SendKeys({"Enter"});
-  wait("CD Title(s):");
-  server.SendKeys({"Enter"});
-  wait("Process 'Arcade Disc-CD' for All Users ?");
-  server.SendKeys({"Enter"});
-  wait("All Requests Processed.");
+  if (GetParam()) {
+    server.SendKeys({"u"});
+    wait("Process User:");
+    server.SendKeys({"Enter"});
+    wait("Process File Request for JOHN DOE ?");
+    server.SendKeys({"Enter"});
+    driveE();
+    wait("File Request:");
+    server.SendKeys({"Enter"});
+    wait("Process 'Arcade Disc-CD' for JOHN DOE ?");
+    server.SendKeys({"Enter"});
+    wait("All Requests Processed in:");
+  } else {
+    server.SendKeys({"c"});
+    driveE();
+    wait("CD Title(s):");
+    server.SendKeys({"Enter"});
+    wait("Process 'Arcade Disc-CD' for All Users ?");
+    server.SendKeys({"Enter"});
+    wait("All Requests Processed.");
+  }
   server.SendKeys({"Enter"});
   wait("Process Request by User Name");
   server.SendKeys({"M-x"});

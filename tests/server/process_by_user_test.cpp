@@ -6,12 +6,13 @@
 
 #include <gtest/gtest.h>
 
+#include <cctype>
+
 #include <deque>
 #include <filesystem>
 #include <functional>
 #include <initializer_list>
 #include <memory>
-#include <regex>
 #include <string>
 #include <vector>
 
@@ -136,10 +137,17 @@ class ServingTest : public ::testing::Test {
   std::string games_, tools_;
 };
 
-const std::regex kStamp(R"(\d\d-\d\d-\d{4} \d\d:\d\d:\d\d)");
+// Whether text has the digits and separators of "MM-DD-YYYY" or "MM-DD-YYYY HH:MM:SS".
+bool LooksLikeStamp(const std::string& text) {
+  static const std::string shape = "99-99-9999 99:99:99";
+  if (text.size() != 10 && text.size() != shape.size()) return false;
+  for (size_t i = 0; i < text.size(); ++i)
+    if (shape[i] == '9' ? !std::isdigit(static_cast<unsigned char>(text[i])) : text[i] != shape[i]) return false;
+  return true;
+}
 
 bool StampedLine(const std::string& line, const std::string& rest) {
-  return line.size() == 19 + rest.size() && std::regex_match(line.substr(0, 19), kStamp) && line.substr(19) == rest;
+  return line.size() == 19 + rest.size() && LooksLikeStamp(line.substr(0, 19)) && line.substr(19) == rest;
 }
 
 class ProcessByUserTest : public ServingTest {
@@ -197,7 +205,8 @@ TEST_F(ProcessByUserTest, RequestsOnTwoDiscsAreServedOneDiscAtATime) {
   EXPECT_EQ(Read("USEROFRL.DAT"), "AC8.OLR,ANN,12-20-2026\r\n");
   const std::vector<std::string> waitLines = Lines("WAITREQF.DAT");
   ASSERT_EQ(waitLines.size(), 1u);
-  EXPECT_TRUE(std::regex_match(waitLines[0], std::regex(R"(JOHN DOE,95E9\.OK,\d\d-\d\d-\d{4})"))) << waitLines[0];
+  EXPECT_TRUE(waitLines[0].rfind("JOHN DOE,95E9.OK,", 0) == 0 && LooksLikeStamp(waitLines[0].substr(17)))
+      << waitLines[0];
   for (const char* temporary : {"CURRENT.FIL", "REST.REQ", "CD.DAT", "TEMP.OLR", "USEROFRL.NEW", "TEMP.$$$"})
     EXPECT_FALSE(Exists(temporary)) << temporary;
 }
