@@ -14,14 +14,6 @@ namespace kesl::server {
 
 namespace {
 
-struct MenuLine {
-  int menu;
-  int item;
-  const char* text;
-  int access;
-};
-
-// Item 0 is a menu's title; "-" a separator line.
 constexpr MenuLine kMenuTree[] = {
     {1, 0, "CD File Server", 9},
     {1, 1, "Process Request by User Name", 20},
@@ -65,6 +57,8 @@ void SetDisplay(Server& server, bool colour) {
 }
 
 }  // namespace
+
+std::span<const MenuLine> ServerMenuTree() { return kMenuTree; }
 
 void BuildMenus(Server& server) {
   screen::Toolkit& kit = server.kit;

@@ -2,9 +2,20 @@
 // dispatch of a chosen menu item to its action.
 #pragma once
 
+#include <span>
+
 #include "server/server_records.h"
 
 namespace kesl::server {
+
+// One entry of the menu tree: item 0 is a menu's title, "-" a separator.
+struct MenuLine {
+  int menu;
+  int item;
+  const char* text;
+  int access;  // the place of the access letter in text
+};
+std::span<const MenuLine> ServerMenuTree();
 
 void BuildMenus(Server& server);
 void SetColourDisplay(Server& server);

@@ -245,25 +245,24 @@ TEST_P(RequestRound, RequestedServedAndCollectedAtTheNextCall) {
   wait("<press TAB> or <click MOUSE>");
   server.SendKeys({"Enter"});
   wait("Process Request by CD Name");
+  // Waits for a question and answers it with Enter.
+  auto answer = [&](const std::string& text) {
+    wait(text);
+    server.SendKeys({"Enter"});
+  };
   if (GetParam()) {
     server.SendKeys({"u"});
-    wait("Process User:");
-    server.SendKeys({"Enter"});
-    wait("Process File Request for JOHN DOE ?");
-    server.SendKeys({"Enter"});
+    answer("Process User:");
+    answer("Process File Request for JOHN DOE ?");
     driveE();
-    wait("File Request:");
-    server.SendKeys({"Enter"});
-    wait("Process 'Arcade Disc-CD' for JOHN DOE ?");
-    server.SendKeys({"Enter"});
+    answer("File Request:");
+    answer("Process 'Arcade Disc-CD' for JOHN DOE ?");
     wait("All Requests Processed in:");
   } else {
     server.SendKeys({"c"});
     driveE();
-    wait("CD Title(s):");
-    server.SendKeys({"Enter"});
-    wait("Process 'Arcade Disc-CD' for All Users ?");
-    server.SendKeys({"Enter"});
+    answer("CD Title(s):");
+    answer("Process 'Arcade Disc-CD' for All Users ?");
     wait("All Requests Processed.");
   }
   server.SendKeys({"Enter"});

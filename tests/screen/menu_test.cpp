@@ -11,6 +11,7 @@
 
 #include "screen/toolkit.h"
 #include "screen/toolkit_fixture.h"
+#include "server/server_menus.h"
 
 namespace kesl::screen {
 namespace {
@@ -23,34 +24,9 @@ using testing::ToolkitFixture;
 // The server's menu tree in the colour scheme: bar 0 on 3, access 15,
 // disabled 8, cursor 15 on 4, cursor access 14.
 void BuildServerMenus(Toolkit& kit) {
-  struct Entry {
-    int menu, item;
-    const char* text;
-    int access;
-  };
-  const Entry tree[] = {
-      {1, 0, "CD File Server", 9},
-      {1, 1, "Process Request by User Name", 20},
-      {1, 2, "Process Request by CD Name", 20},
-      {1, 3, "Delete User Request", 1},
-      {1, 4, "Delete Old Files", 12},
-      {1, 5, "Show User Statistic", 11},
-      {1, 6, "Send Mail to User", 6},
-      {1, 7, "-", 0},
-      {1, 8, "Exit                   Alt-X", 2},
-      {2, 0, "Display", 1},
-      {2, 1, "Color", 1},
-      {2, 2, "Monochrome", 1},
-      {3, 0, "Help", 1},
-      {3, 1, "About Processing by User Name", 21},
-      {3, 2, "About Processing by CD Name", 21},
-      {3, 3, "About Deleting User Request", 7},
-      {3, 4, "About Deleting Old Files", 20},
-      {3, 5, "About User Statistic", 12},
-      {3, 6, "KESL-Rom ZERA Server", 1},
-  };
   InitMenuTables(kit);
-  for (const Entry& e : tree) DefineMenuEntry(kit, e.menu, e.item, kSelectable, e.text, e.access);
+  for (const server::MenuLine& e : server::ServerMenuTree())
+    DefineMenuEntry(kit, e.menu, e.item, kSelectable, e.text, e.access);
   for (int item = 1; item <= 4; ++item) BindMenuHotkey(kit, 1, item, host::ExtendedKey(host::scan::kF1 + item - 1));
   SetMenuColors(kit, 0, 3, 15, 8, 15, 4, 14);
   LayoutMenuBar(kit);

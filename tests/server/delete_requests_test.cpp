@@ -18,31 +18,9 @@ namespace {
 
 using testing::Extended;
 using testing::Key;
+using testing::ScreenText;
+using testing::ScreenWatch;
 using testing::ServerFixture;
-
-// The screen as text, one row after the other.
-std::string ScreenText(const ServerFixture& f) {
-  std::string screen;
-  for (int row = 1; row <= 25; ++row) screen += f.Text(row, 1, 80) + "\n";
-  return screen;
-}
-
-// The script's keys; at each one the screen is kept and the test may act
-// as another program would while the dialog waits.
-class Watch : public screen::EventSource {
- public:
-  explicit Watch(ServerFixture& f) : f_(f) {}
-  host::LocalInput Next() override {
-    screens.push_back(ScreenText(f_));
-    if (atKey) atKey(screens.size());
-    return f_.events().Next();
-  }
-  std::vector<std::string> screens;
-  std::function<void(size_t key)> atKey;
-
- private:
-  ServerFixture& f_;
-};
 
 // Keeps row 23 as it is at each deletion, so each progress line can be
 // seen before the next one covers it.
@@ -71,7 +49,7 @@ class DeleteRequests : public ::testing::Test {
   }
 
   ServerFixture f;
-  Watch watch{f};
+  ScreenWatch watch{f};
   RowAtDelete files{f.server().files, f};
   screen::Toolkit kit{f.screen(), watch};
   Server server{kit, files, f.server().commands, f.server().clock};

@@ -15,4 +15,20 @@ void ServerFixture::WriteProgram(const std::string& name, const std::string& bod
   std::filesystem::permissions(dir_.path() / name, std::filesystem::perms::owner_all);
 }
 
+std::string ScreenText(const ToolkitFixture& f) {
+  std::string screen;
+  for (int row = 1; row <= host::ScreenModel::kRows; ++row) screen += f.Text(row, 1, host::ScreenModel::kCols) + "\n";
+  return screen;
+}
+
+host::LocalInput ScreenWatch::Next() {
+  screens.push_back(ScreenText(f_));
+  if (atKey) atKey(screens.size());
+  return f_.events().Next();
+}
+
+bool ScreenWatch::Shown(size_t n, const std::string& text) const {
+  return n >= 1 && n <= screens.size() && screens[n - 1].find(text) != std::string::npos;
+}
+
 }  // namespace kesl::testing

@@ -4,7 +4,9 @@
 // interpreter (outside programs are stand-in scripts written by the test).
 #pragma once
 
+#include <functional>
 #include <string>
+#include <vector>
 
 #include "host/host.h"
 #include "screen/toolkit_fixture.h"
@@ -29,6 +31,24 @@ class ServerFixture : public ToolkitFixture {
   CurrentDir inside_{dir_.path()};
   host::Host host_;
   server::Server server_;
+};
+
+// The screen as text, one row after the other, each ended by "\n".
+std::string ScreenText(const ToolkitFixture& f);
+
+// The script's events; at each one the screen is kept (screens), and
+// atKey(n) lets the test act as another program would while the n-th wait lasts.
+class ScreenWatch : public screen::EventSource {
+ public:
+  explicit ScreenWatch(ToolkitFixture& f) : f_(f) {}
+  host::LocalInput Next() override;
+  // Whether the screen at the n-th wait (from 1) showed text.
+  bool Shown(size_t n, const std::string& text) const;
+  std::vector<std::string> screens;
+  std::function<void(size_t n)> atKey;
+
+ private:
+  ToolkitFixture& f_;
 };
 
 }  // namespace kesl::testing

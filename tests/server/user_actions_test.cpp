@@ -29,21 +29,14 @@ TEST(UserBase, SeededOnFirstUseThenCountedPerFile) {
 TEST(UserStatistic, OneLinePerCallerInItsColumnsAndTheCount) {
   ServerFixture f;
   f.dir().Write("USERBASE.DAT", "Tomas Brell,22ED9,0,0\r\nA CALLER WITH A VERY LONG NAME,95E9,12,345678\r\n");
-  // The list waits for its first event: the screen is looked at then.
-  std::string row6, count;
-  struct Look : screen::EventSource {
-    ServerFixture& f;
-    std::string &row, &count;
-    Look(ServerFixture& fixture, std::string& r, std::string& c) : f(fixture), row(r), count(c) {}
-    host::LocalInput Next() override {
-      row = f.Text(6, 1, 80);
-      count = f.Text(23, 1, 20);
-      return Key("\r");
-    }
-  } look(f, row6, count);
-  screen::Toolkit kit(f.screen(), look);
+  testing::ScreenWatch watch(f);
+  screen::Toolkit kit(f.screen(), watch);
   Server server(kit, f.server().files, f.server().commands, f.server().clock);
+  f.Script(Key("\r"));
   ShowUserStatistic(server);
+  ASSERT_EQ(watch.screens.size(), 1u);
+  const std::string row6 = watch.screens[0].substr(5 * 81, 80);
+  const std::string count = watch.screens[0].substr(22 * 81, 20);
   EXPECT_NE(row6.find("A CALLER WITH A VERY C: 95E9     F: 12     B: 345678    "), std::string::npos) << row6;
   EXPECT_EQ(count, "  2 User(s) Found.  ");
 }
@@ -52,20 +45,12 @@ TEST(UserStatistic, AMissingOrEmptyUserBaseIsSaidSo) {
   for (bool empty : {false, true}) {
     ServerFixture f;
     if (empty) f.dir().Write("USERBASE.DAT", "");
-    std::string box;
-    struct Look : screen::EventSource {
-      ServerFixture& f;
-      std::string& box;
-      Look(ServerFixture& fixture, std::string& b) : f(fixture), box(b) {}
-      host::LocalInput Next() override {
-        box = f.Text(11, 25, 31);
-        return Key("\r");
-      }
-    } look(f, box);
-    screen::Toolkit kit(f.screen(), look);
+    testing::ScreenWatch watch(f);
+    screen::Toolkit kit(f.screen(), watch);
     Server server(kit, f.server().files, f.server().commands, f.server().clock);
+    f.Script(Key("\r"));
     ShowUserStatistic(server);
-    EXPECT_NE(box.find("No User Base Found."), std::string::npos) << box;
+    EXPECT_TRUE(watch.Shown(1, "No User Base Found.")) << watch.screens.at(0);
     EXPECT_FALSE(f.Exists("USERBASE.DAT"));
   }
 }
@@ -133,20 +118,12 @@ TEST_F(UserMail, MissingPosterSettingsOrWaitingCallersAreSaidSo) {
     g.dir().Write("POST2USR.CFG", "x");
     g.dir().Write("WAITREQF.DAT", "ANN,1F0.OK,12-29-2026\r\n");
     std::filesystem::remove(g.dir().path() / c.remove);
-    std::string box;
-    struct Look : screen::EventSource {
-      ServerFixture& f;
-      std::string& box;
-      Look(ServerFixture& fixture, std::string& b) : f(fixture), box(b) {}
-      host::LocalInput Next() override {
-        box = f.Text(11, 25, 31);
-        return Key("\r");
-      }
-    } look(g, box);
-    screen::Toolkit kit(g.screen(), look);
+    testing::ScreenWatch watch(g);
+    screen::Toolkit kit(g.screen(), watch);
     Server server(kit, g.server().files, g.server().commands, g.server().clock);
+    g.Script(Key("\r"));
     SendMailToUser(server);
-    EXPECT_NE(box.find(c.message), std::string::npos) << box;
+    EXPECT_TRUE(watch.Shown(1, c.message)) << watch.screens.at(0);
     EXPECT_FALSE(g.Exists("POSTED"));
   }
 }
