@@ -1,7 +1,8 @@
 #include "link/door_commands.h"
 
-#include <unistd.h>
+#include <utility>
 
+#include "host/console_commands.h"
 #include "link/output.h"
 
 namespace kesl::link {
@@ -22,15 +23,7 @@ host::CommandResult DoorCommands::Run(std::string_view commandLine) {
       }
     };
   }
-  const bool onTerminal = console_.hasTerminal();
-  if (onTerminal) {
-    channels.console = STDOUT_FILENO;
-    console_.Suspend();
-  }
-  interpreter_.set_channels(std::move(channels));
-  host::CommandResult result = interpreter_.Run(commandLine);
-  if (onTerminal) console_.Resume();
-  return result;
+  return host::RunWithConsole(interpreter_, console_, std::move(channels), commandLine);
 }
 
 }  // namespace kesl::link
