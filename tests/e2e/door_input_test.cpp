@@ -52,14 +52,7 @@ class DoorAtPrompt : public ::testing::Test {
     std::vector<std::string> command;
     if (!faketime.empty()) {
       command = {"faketime", "-f", faketime};
-      // The time of day runs fast; the monotonic clock stays real, since
-      // libfaketime does not carry a sped-up one into condition variable waits
-      // (the caller line's timed waits would last minutes).
-      environment.push_back("FAKETIME_DONT_FAKE_MONOTONIC=1");
-      // faketime preloads its library, which a sanitized build allows only when told.
-      const char* asan = std::getenv("ASAN_OPTIONS");
-      environment.push_back(std::string("ASAN_OPTIONS=") + (asan != nullptr ? std::string(asan) + ":" : "") +
-                            "verify_asan_link_order=0");
+      for (const std::string& entry : testing::FaketimeEnvironment()) environment.push_back(entry);
     }
     command.push_back(std::string(KESL_BIN_DIR) + "/kesl");
     command.push_back("DOORCONF.CFG");

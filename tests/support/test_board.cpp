@@ -4,6 +4,7 @@
 #include <cstdlib>
 #include <filesystem>
 #include <stdexcept>
+#include <system_error>
 
 #include "support/run_program.h"
 
@@ -77,7 +78,27 @@ std::vector<std::string> SplitCrLf(const std::string& text) {
   return lines;
 }
 
+namespace {
+
+// The faketime wrapper makes a semaphore and a shared memory object named
+// after its process id and fails when one of that name exists. A wrapper
+// that was killed (a test's console closed under it) leaves them behind,
+// and with process ids reused a later wrapper would find them: those of
+// processes that are gone are removed first.
+void RemoveStaleFaketimeObjects() {
+  std::error_code error;
+  for (const auto& entry : std::filesystem::directory_iterator("/dev/shm", error)) {
+    const std::string name = entry.path().filename().string();
+    if (name.rfind("sem.faketime_sem_", 0) != 0 && name.rfind("faketime_shm_", 0) != 0) continue;
+    const std::string pid = name.substr(name.rfind('_') + 1);
+    if (!std::filesystem::exists("/proc/" + pid, error)) std::filesystem::remove(entry.path(), error);
+  }
+}
+
+}  // namespace
+
 std::vector<std::string> FaketimeEnvironment() {
+  RemoveStaleFaketimeObjects();
   const char* asan = std::getenv("ASAN_OPTIONS");
   return {"FAKETIME_DONT_FAKE_MONOTONIC=1", "NO_FAKE_STAT=1",
           std::string("ASAN_OPTIONS=") + (asan != nullptr ? std::string(asan) + ":" : "") + "verify_asan_link_order=0"};
