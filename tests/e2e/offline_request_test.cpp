@@ -105,6 +105,14 @@ class OfflineRequest : public ::testing::Test {
     See("Please wait");
     ASSERT_TRUE(terminal_->PumpUntil(30000, [&] { return console_->ProgramEnded(); })) << console_->Capture();
   }
+  // F with nothing pending: a new request pass on CD `disc`.
+  void StartRequestPass(const std::string& disc) {
+    Type("F\r");
+    See("Do you want Request Off-Line Files ?");
+    Type("Y\r");
+    See(testing::kCdListPrompt);
+    Type(disc + "\r");
+  }
   // In a request pass: directory 1 of the disc chosen, the archive at letter requested, back out.
   void Request(const std::string& letter, const std::string& name) {
     See(testing::kDirectoriesTitle);
@@ -178,11 +186,7 @@ TEST_F(OfflineRequest, TwoDiscsRequestedInOnePassAndMailedToTheSysop) {
 
 TEST_F(OfflineRequest, APassLeftThroughTheMenuStillHandsItsRequestsOn) {
   Call();
-  Type("F\r");
-  See("Do you want Request Off-Line Files ?");
-  Type("Y\r");
-  See(testing::kCdListPrompt);
-  Type("2\r");
+  StartRequestPass("2");
   Request("B", "ARCADE.ZIP");
   Type("Y\r");
   See(testing::kCdListPrompt);
@@ -219,11 +223,7 @@ TEST_P(RequestRound, RequestedServedAndCollectedAtTheNextCall) {
   dir_.Write("KESL/LISTS/GAMESREQ.LST", testing::CrLfLines({ListLine("ARCADE.ZIP", zip.size(), "The arcade collection")}));
 
   Call();
-  Type("F\r");
-  See("Do you want Request Off-Line Files ?");
-  Type("Y\r");
-  See(testing::kCdListPrompt);
-  Type("2\r");
+  StartRequestPass("2");
   Request("A", "ARCADE.ZIP");
   Type("N\r");
   BackAtTheMenu();
