@@ -43,4 +43,8 @@ void WriteActivityLog(Door& door, std::string_view line) {
 
 void WriteErrorLog(Door& door, std::string_view line) { AppendLogLine(door, door.settings.errorLogName, line); }
 
+void LogRemovedLeftover(Door& door, std::string_view path) {
+  WriteErrorLog(door, "! " + LogStamp(door) + " KESL v1.2b: " + std::string(path) + " Left Over, Removed.");
+}
+
 }  // namespace kesl::door

@@ -26,12 +26,24 @@ exchange::WorkingList CallersWorkingList(const Door& door) {
   return exchange::WorkingListOf(door.settings.workDir, door.call.callerCode);
 }
 
+void LogLeftovers(Door& door, exchange::WorkingList& list) {
+  for (const std::string& path : list.removedLeftovers) LogRemovedLeftover(door, path);
+  list.removedLeftovers.clear();
+}
+
+// Strikes `path` from the working copy of the waiting list ({code}.OKT).
+void RemoveWaitingLine(Door& door, exchange::WorkingList& list, const std::string& path) {
+  int error = exchange::StrikeFromWorkingCopy(door.kit.files, list, path);
+  LogLeftovers(door, list);
+  if (error != 0) FailWith(list.workingCopy, error);
+}
+
 // A listed file that is gone can never be sent: it is dropped from the
 // list, and the sysop finds the reason in the error log.
-void DropMissingFile(Door& door, const std::string& path) {
+void DropMissingFile(Door& door, exchange::WorkingList& list, const std::string& path) {
   WriteErrorLog(door, "! " + LogStamp(door) + " KESL v1.2b: " + path + " Not Exist.");
   ShowTimedMessage(door, "Transfering Error: @X0F" + path + "@X02 Not Exist...    ", 5, 21, 3);
-  RemoveWaitingLine(door, path);
+  RemoveWaitingLine(door, list, path);
 }
 
 // The "Starting Zmodem DownLoad" line has served once the sender is done;
@@ -45,11 +57,11 @@ void EraseStartingLine(Door& door) {
 
 // One waiting file: checked against time and allowance, sent, struck,
 // charged, logged and deleted.
-Outcome CollectFile(Door& door, const std::string& path) {
+Outcome CollectFile(Door& door, exchange::WorkingList& list, const std::string& path) {
   link::DoorKit& kit = door.kit;
   DoorCall& call = door.call;
   if (!kit.files.Exists(path)) {
-    DropMissingFile(door, path);
+    DropMissingFile(door, list, path);
     return Outcome::kNext;
   }
   call.fileBytes = static_cast<int32_t>(std::clamp<int64_t>(kit.files.Size(path), 0, INT32_MAX));
@@ -72,7 +84,7 @@ Outcome CollectFile(Door& door, const std::string& path) {
   // stays for the caller's next call from the board.
   if (kit.state.connectRate == 0) return Outcome::kNext;
 
-  RemoveWaitingLine(door, path);
+  RemoveWaitingLine(door, list, path);
   call.byteLimit -= call.fileBytes;
   WriteActivityLog(door, "$ " + LogStamp(door) + " KESL v1.2b, ReqFile DL: " + path);
   ShowMinutesLeft(door, 14, 62);
@@ -81,35 +93,31 @@ Outcome CollectFile(Door& door, const std::string& path) {
 }
 
 // Sends the first `count` paths of the waiting list.
-void CollectListedFiles(Door& door, const exchange::WorkingList& list) {
+void CollectListedFiles(Door& door, exchange::WorkingList& list) {
   host::File waiting;
   OpenOrFail(door, list.waitingList, "I", &waiting);
   std::string line;
   for (int64_t k = 0; k < list.copiedLines && text::ReadLine(waiting, &line); ++k) {
     const std::string path = text::TrimBoth(line);
     if (path.empty()) continue;
-    if (CollectFile(door, path) == Outcome::kStop) break;
+    if (CollectFile(door, list, path) == Outcome::kStop) break;
   }
   waiting.Close();
 }
 
 }  // namespace
 
-void RemoveWaitingLine(Door& door, const std::string& path) {
-  const exchange::WorkingList list = CallersWorkingList(door);
-  int error = exchange::StrikeFromWorkingCopy(door.kit.files, list, path);
-  if (error != 0) FailWith(list.workingCopy, error);
-}
-
 void CollectWaitingFiles(Door& door) {
   link::DoorKit& kit = door.kit;
   exchange::WorkingList list = CallersWorkingList(door);
-  if (int error = exchange::StartWorkingCopy(kit.files, list)) {
-    if (error == host::dos_error::kFileNotFound) return;  // the sysop deleted the files meanwhile
-    FailWith(list.waitingList, error);
-  }
+  int started = exchange::StartWorkingCopy(kit.files, list);
+  LogLeftovers(door, list);
+  if (started == host::dos_error::kFileNotFound) return;  // the sysop deleted the files meanwhile
+  if (started == host::dos_error::kFileExists) return ShowTryLater(door);  // the caller's download on another node
+  if (started != 0) FailWith(list.waitingList, started);
   CollectListedFiles(door, list);
   int error = exchange::FoldWorkingCopy(kit.files, list);
+  LogLeftovers(door, list);
   if (error != 0 && error != host::dos_error::kFileNotFound) FailWith(list.waitingList, error);
 
   if (door.call.carrierGone == 1) return;
@@ -117,7 +125,7 @@ void CollectWaitingFiles(Door& door) {
     ShowTimedMessage(door, "Don't forget to DL your @X0FFILES@X02 next time...", 5, 22, 3);
     return;
   }
-  while (kit.files.Exists(WorkFile(door, std::string(exchange::kWaitingTemp))))
+  while (HeldByOther(door, WorkFile(door, std::string(exchange::kWaitingTemp))))
     ShowTimedMessage(door, "Stay tuned, @X0FProcessingG@X0C Data on other Node...", 3, 15, 2);
   // The server may have listed new files since: then the list stays.
   if (exchange::DeleteIfEmpty(kit.files, list.waitingList)) RemoveWaitingEntry(door);

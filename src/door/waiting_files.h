@@ -11,11 +11,9 @@ namespace kesl::door {
 
 // Sends each file of the caller's waiting list that fits the time and the
 // byte allowance; the list keeps the files not sent. A lost carrier stops
-// at once, with the file in hand still listed.
+// at once, with the file in hand still listed. While the caller's download
+// runs on another node, "Try Latter" is shown and nothing is sent.
 void CollectWaitingFiles(Door& door);
-
-// Strikes `path` from the working copy of the waiting list ({code}.OKT).
-void RemoveWaitingLine(Door& door, const std::string& path);
 
 // Deletes every file of the caller's waiting list, the list and the
 // caller's WAITREQF.DAT line.

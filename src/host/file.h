@@ -74,6 +74,18 @@ class File final : public ByteInput {
 
   int fd() const { return fd_; }
 
+  // An exclusive advisory lock (flock) on this open file, held until the
+  // file is closed. It belongs to this open of the file: another open, in
+  // this process or another, cannot take it meanwhile, and a child started
+  // by the program never keeps it (the descriptor closes on exec). Lock
+  // waits for it and returns 0 or the DOS error; TryLock returns at once,
+  // true when this file now holds it.
+  int Lock();
+  bool TryLock();
+  // True when hostPath is this very open file (the same file on the disk,
+  // not merely one of the same name).
+  bool IsAt(const std::string& hostPath) const;
+
  private:
   int OpenWithFlags(const std::string& hostPath, FileMode mode, int flags, int recordLength);
   bool FillReadBuffer();
@@ -89,5 +101,9 @@ class File final : public ByteInput {
   std::string writeBuffer_;
   int writeError_ = 0;
 };
+
+// Makes the directory at a host path unless it is there already; 0, or the
+// DOS error that kept it from being made.
+int MakeHostDirectory(const std::string& hostPath);
 
 }  // namespace kesl::host

@@ -25,7 +25,9 @@ std::optional<ZipCommentResult> RunRaventol(host::FileSystem& files, host::Scree
   std::string comment;
   if (ReadCommentFile(files, commentFile, &comment) != CommentFileStatus::kRead) return std::nullopt;
   PrintAt(screen, 8, 5, "Commenting " + archive + " with " + commentFile + " ...");
-  return WriteZipComment(files, archive, comment);
+  ZipCommentResult result = WriteZipComment(files, archive, comment);
+  if (result.removedLeftover) PrintAt(screen, 9, 5, std::string(kZipTemporaryName) + " Left Over, Removed.");
+  return result;
 }
 
 }  // namespace kesl::tools
