@@ -33,7 +33,8 @@ PosixCallerLine::~PosixCallerLine() { Close(); }
 
 bool PosixCallerLine::Start() {
   wakeFd_ = eventfd(0, EFD_CLOEXEC | EFD_NONBLOCK);
-  if (wakeFd_ < 0) return false;
+  sentFd_ = eventfd(0, EFD_CLOEXEC | EFD_NONBLOCK);
+  if (wakeFd_ < 0 || sentFd_ < 0) return false;
   try {
     writer_ = std::thread(&PosixCallerLine::WriterLoop, this);
   } catch (const std::system_error&) {
@@ -67,6 +68,16 @@ bool PosixCallerLine::WaitDrained(int timeoutMs) {
   Lock lock(mutex_);
   WaitFor(lock, timeoutMs, [&] { return Gone() || transmit_.empty(); });
   return !ended_ && transmit_.empty();
+}
+
+uint64_t PosixCallerLine::SentCount() {
+  Lock lock(mutex_);
+  std::uint64_t count = 0;
+  if (sentFd_ >= 0) {
+    ssize_t ignored = read(sentFd_, &count, sizeof count);
+    (void)ignored;
+  }
+  return sent_;
 }
 
 size_t PosixCallerLine::ReceiveWaiting() {
@@ -171,6 +182,8 @@ void PosixCallerLine::Close() {
   wakeFd_ = -1;
   closed_ = true;
   End();
+  if (sentFd_ >= 0) close(sentFd_);
+  sentFd_ = -1;
 }
 
 void PosixCallerLine::WriterLoop() {
@@ -209,6 +222,8 @@ void PosixCallerLine::WriteSome(short revents) {
                                 : write(parts_.out.io, front.data(), front.size());
   if (n > 0) {
     transmit_.Pop(static_cast<size_t>(n));
+    sent_ += static_cast<uint64_t>(n);
+    SignalSent();
     changed_.notify_all();
     return;
   }
@@ -252,12 +267,20 @@ void PosixCallerLine::End() {
   ended_ = true;
   transmit_.Clear();
   receive_.Clear();
+  SignalSent();
   changed_.notify_all();
 }
 
 void PosixCallerLine::Wake() {
   std::uint64_t one = 1;
   ssize_t ignored = write(wakeFd_, &one, sizeof one);
+  (void)ignored;
+}
+
+void PosixCallerLine::SignalSent() {
+  if (sentFd_ < 0) return;
+  std::uint64_t one = 1;
+  ssize_t ignored = write(sentFd_, &one, sizeof one);
   (void)ignored;
 }
 
