@@ -2,6 +2,10 @@
 
 #include <poll.h>
 
+#include <algorithm>
+#include <cstdint>
+#include <optional>
+
 #include "link/comm_port.h"
 #include "link/door_exit.h"
 #include "link/drop_dispatch.h"
@@ -157,7 +161,12 @@ void DoorStartup(DoorKit& kit, std::string_view commandTail, const std::function
   config.addrText = TakeToken(tail, "ADDR=&H");
   if (!TakeToken(tail, "PS2").empty()) kit.ps2PortTable = true;
   std::string locked = TakeToken(tail, "LOCKED:");
-  if (!locked.empty()) config.lockedRate = static_cast<int32_t>(text::NumericValue(locked.substr(7)));
+  if (!locked.empty()) {
+    // A rate that no 32-bit field holds cannot open the port (OpenCommPort says so).
+    std::optional<int32_t> rate = text::WholeValue(locked.substr(7));
+    config.lockedRate = rate.value_or(0);
+    config.lockedRateFits = rate.has_value();
+  }
   for (const char* type : {"LOCAL", "PCB121", "PCB122", "DOORSYS", "RBBS", "WILDCAT"}) {
     if (!TakeToken(tail, type).empty()) config.dropFileType = type;
   }
@@ -188,7 +197,10 @@ void DoorStartup(DoorKit& kit, std::string_view commandTail, const std::function
 
   if (state.baudRate != 1) OpenCommPort(kit, config.irqText, config.addrText);
   host::DateTime now = kit.clock.Now();
-  state.endMinute = now.hour * 60 + now.minute + state.minutesAtStart;
+  // Bounded, so that no later sum with it overflows, however many minutes the board granted.
+  constexpr int64_t kEndMinuteLimit = INT32_MAX / 2;
+  state.endMinute = static_cast<int>(
+      std::clamp<int64_t>(int64_t{now.hour} * 60 + now.minute + state.minutesAtStart, -kEndMinuteLimit, kEndMinuteLimit));
   state.minutesShown = MinutesLeft(kit);
   state.logonClock = ClockText(now);
   if (config.dropFileType != "PCB14" && config.dropFileType != "PCB145") state.nodeNumber = 1;
