@@ -13,7 +13,7 @@ set -euo pipefail
 repo="$(cd "$(dirname "${BASH_SOURCE[0]}")/.." && pwd)"
 cd "$repo"
 
-# Fixed times, applied in this order: a tree first, then single entries in it.
+# Fixed times in UTC, applied in this order: a tree first, then single entries in it.
 stamps=(
   "discs/GAMES|1995-03-14 10:00:00"
   "discs/GAMES/README.TXT|1995-03-13 22:47:00"
@@ -34,7 +34,8 @@ prepare() {
   cp -r demo/board demo/discs "$dir"/
   local entry
   for entry in "${stamps[@]}"; do
-    find "$dir/${entry%%|*}" -exec touch -h -d "${entry#*|}" {} +
+    # In UTC, the zone of the demo's host map (its TZ: entry), whatever the shell's.
+    find "$dir/${entry%%|*}" -exec env TZ=UTC touch -h -d "${entry#*|}" {} +
   done
 }
 

@@ -215,8 +215,7 @@ TEST_P(RequestRound, RequestedServedAndCollectedAtTheNextCall) {
   dir_.Write("discs/ARCADE/GAMES/ARCADE.ZIP", zip);
   extraDrives_ = "E: ../discs/ARCADE cdrom\n";
   dir_.Write("KESL/KESLHOST.CFG", "C: ..\nD: ../discs/GAMES cdrom\n" + extraDrives_);
-  std::string number = testing::RunTool({std::string(KESL_BIN_DIR) + "/kesl_cd", "E:"}, (dir_.path() / "KESL").string()).out;
-  while (!number.empty() && (number.back() == '\n' || number.back() == '\r')) number.pop_back();
+  const std::string number = testing::KeslCdNumber("E:", dir_.path() / "KESL");
   ASSERT_FALSE(number.empty());
   dir_.Write("KESL/DISC2.IDX",
              testing::CrLfLines({"Arcade Disc*CD*" + number + "*C:\\KESL\\LISTS", "GAMESREQ.LST,GAMES,Games directory"}));

@@ -35,8 +35,7 @@ TEST(ServerWork, ARequestServedByUserNameReachesTheWaitingDirectory) {
   dir.Write("discs/ARCADE/README.TXT", "about the disc\r\n");
   dir.Write("KESL/KESLHOST.CFG", "C: ..\nD: ../discs/GAMES cdrom\nE: ../discs/ARCADE cdrom\n");
   const fs::path work = dir.path() / "KESL";
-  std::string number = testing::RunTool({std::string(KESL_BIN_DIR) + "/kesl_cd", "E:"}, work.string()).out;
-  while (!number.empty() && (number.back() == '\n' || number.back() == '\r')) number.pop_back();
+  const std::string number = testing::KeslCdNumber("E:", work);
   ASSERT_FALSE(number.empty());
 
   const std::string code = exchange::CallerCode("JOHN DOE");
