@@ -236,8 +236,8 @@ TEST_P(RequestRound, RequestedServedAndCollectedAtTheNextCall) {
     ASSERT_TRUE(server.WaitFor(text, 15000)) << "waiting for " << text << "\n" << server.Capture();
   };
   auto driveE = [&] {
-    wait("A:\\");
-    server.SendKeys({"Tab", "Tab", "Down", "Down", "Down", "Down", "Enter"});
+    wait("      E:\\");  // the host map's drives C:, D: and E:, the list's focus on C:
+    server.SendKeys({"Down", "Down", "Enter"});
     wait("Your CD is in Drive E:\\ ?");
     server.SendKeys({"Enter"});
   };
