@@ -74,9 +74,12 @@ std::string WrappedLines(const std::string& text, size_t width) {
 bool HostMapReadAgain(Server& server) {
   std::string error;
   if (!server.reloadHostMap || server.reloadHostMap(&error)) return true;
-  screen::ShowMessageBox(server.kit, 4,
-                         WrappedLines(error, kMapBoxWidth) + "||The action is not run: mend the map and choose it again.",
-                         8, 3, 16, 78, "OK");
+  // "FILE line N:" on a line of its own, what is wrong with it below.
+  const size_t colon = error.find(": ", error.find(" line "));
+  std::string text = WrappedLines(error.substr(0, colon == std::string::npos ? colon : colon + 1), kMapBoxWidth);
+  if (colon != std::string::npos) text += "|" + WrappedLines(error.substr(colon + 2), kMapBoxWidth);
+  screen::ShowMessageBox(server.kit, 4, text + "||The action is not run: mend the map and choose it again.", 8, 3,
+                         16, 78, "OK");
   DrawDesktop(server);
   return false;
 }

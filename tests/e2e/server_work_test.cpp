@@ -116,7 +116,9 @@ TEST(ServerWork, TheMapIsReadAgainAtEachActionAndProgressShowsWhileACopyRuns) {
   dir.Write("KESL/KESLHOST.CFG", "C: ..\nE ../discs/ARCADE\n");
   server.SendKeys({"u"});
   ASSERT_TRUE(server.WaitFor("The action is not run: mend the map and choose it again.", 15000)) << server.Capture();
-  EXPECT_NE(server.Capture().find("KESLHOST.CFG line 2: expected NAME: VALUE"), std::string::npos) << server.Capture();
+  EXPECT_NE(server.Capture().find("KESLHOST.CFG line 2:"), std::string::npos) << server.Capture();
+  EXPECT_NE(server.Capture().find("expected NAME: VALUE, found \"E ../discs/ARCADE\""), std::string::npos)
+      << server.Capture();
   server.SendKeys({"Enter"});
   // Mended, with E: on the disc of the requests: served without a restart.
   dir.Write("KESL/KESLHOST.CFG", mapArcade);
