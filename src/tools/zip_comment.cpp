@@ -157,6 +157,8 @@ ZipCommentResult WriteZipComment(host::FileSystem& files, std::string_view archi
   if (made) return Outcome(ZipCommentOutcome::kFileError, made);
 
   ZipCommentResult result = Walk(in, out.file()).Run(comment);
+  // The new archive keeps the sysop's owner and permission bits.
+  if (result.ok()) out.file().TakeAccessOf(in);
   in.Close();
   if (result.ok()) {
     // On the disk before it takes the archive's place.

@@ -42,8 +42,9 @@ struct ZipCommentResult {
 
 // Replaces the comment of the archive at `archivePath` (a DOS or host path)
 // with `comment`. On success the archive keeps its name and every byte
-// before its old comment length field. On any other outcome the archive is
-// left byte for byte as it was and no TEMP.$$$ of this call remains. The
+// before its old comment length field, and its owner, group and permission
+// bits as far as the process may give them. On any other outcome the archive
+// is left byte for byte as it was and no TEMP.$$$ of this call remains. The
 // TEMP.$$$ is held while the call works: one that another program holds is
 // left alone (kFileError, 80); a leftover of a run that was stopped is
 // removed first, never copied from (removedLeftover).
