@@ -39,6 +39,7 @@ int HeldFile::Make(FileSystem& files, std::string_view path) {
       LeftoverTest found = RemoveLeftover(files, path);
       if (found == LeftoverTest::kHeld) return error;
       if (found == LeftoverTest::kRemoved) removedLeftover_ = true;
+      if (found == LeftoverTest::kMissing && files.DirExists(path)) return dos_error::kAccessDenied;
       continue;  // the name is free again: make it
     }
     if (error) return error;

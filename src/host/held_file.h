@@ -37,8 +37,9 @@ class HeldFile {
   // file opened for writing, and holds it. A leftover of that name (nobody
   // holds it) is removed first and the file made in its place;
   // removedLeftover() then tells the caller to log it. Returns 0; 80 when
-  // another living program holds the name; else the DOS error of the make
-  // (nothing is then held or made). A file held before is deleted first.
+  // another living program holds the name; 5 when a directory has it; else
+  // the DOS error of the make (nothing is then held or made). A file held
+  // before is deleted first.
   int Make(FileSystem& files, std::string_view path);
 
   bool held() const { return files_ != nullptr; }

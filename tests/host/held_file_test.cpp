@@ -89,6 +89,9 @@ TEST_F(HeldFileTest, AFileNobodyHoldsIsALeftoverRemovedOnceAndMadeAgain) {
   fs::create_directory(scratch_.path() / "D.DAT");  // a directory is no file at all
   EXPECT_EQ(RemoveLeftover(files_, "D.DAT"), LeftoverTest::kMissing);
   EXPECT_TRUE(fs::is_directory(scratch_.path() / "D.DAT"));
+  HeldFile overDirectory;
+  EXPECT_EQ(overDirectory.Make(files_, "D.DAT"), dos_error::kAccessDenied);  // as DOS refuses it
+  EXPECT_FALSE(overDirectory.held());
 }
 
 TEST_F(HeldFileTest, PutInPlaceTheFileIsHeldOnUnderItsNewName) {

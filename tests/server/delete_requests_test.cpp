@@ -207,7 +207,7 @@ TEST_F(DeleteRequests, LeftoversOfStoppedProgramsAreRemovedLoggedAndNotWaitedFor
   f.dir().Write("MUOL.LOK", "");
   f.dir().Write("USEROFRL.NEW", "1F0.OLR,ANN SMITH,12-28-2026\r\n");
   // JOHN DOE, the second line of the list; OK to the question.
-  f.Script(Key("\t"), Key("\t"), Extended(host::scan::kDown), Key("\r"), Key("\r"));
+  f.Script(Extended(host::scan::kDown), Key("\r"), Key("\r"));
   Run(DeleteUserRequest);
   EXPECT_FALSE(Shown(0, "locked."));
   EXPECT_EQ(f.Read("USEROFRL.DAT"), "1F0.OLR,ANN SMITH,12-28-2026\r\nB0B.OLR,BOB,12-30-2026\r\n");

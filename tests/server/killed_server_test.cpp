@@ -99,7 +99,7 @@ TEST_F(KilledServer, ADeletionKilledAtAnyMomentLeavesTheNextDeletionDone) {
     f.dir().Write("95E9.OLR", "x");
     fs::remove(f.dir().path() / "KESL_FRS.ERR");
     // JOHN DOE, the second line of the list; OK to the question.
-    f.Script(Key("\t"), Key("\t"), Extended(host::scan::kDown), Key("\r"), Key("\r"));
+    f.Script(Extended(host::scan::kDown), Key("\r"), Key("\r"));
     const KilledRun run = testing::RunKilledAt(f.server().files, moment, [&](host::FileSystem& files) {
       OnServerWith(files, DeleteUserRequest);
     });
