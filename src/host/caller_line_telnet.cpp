@@ -1,0 +1,82 @@
+#include "host/caller_line_telnet.h"
+
+#include <libtelnet.h>
+
+#include <new>
+
+namespace kesl::host {
+namespace {
+
+// What the door agrees to; libtelnet refuses every option not named here.
+const telnet_telopt_t kOptions[] = {
+    {TELNET_TELOPT_BINARY, TELNET_WILL, TELNET_DO},
+    {TELNET_TELOPT_SGA, TELNET_WILL, TELNET_DO},
+    {TELNET_TELOPT_ECHO, TELNET_WILL, TELNET_DONT},
+    {-1, 0, 0},
+};
+
+}  // namespace
+
+TelnetCodec::TelnetCodec() {
+  telnet_ = telnet_init(kOptions, &TelnetCodec::OnEvent, 0, this);
+  if (telnet_ == nullptr) throw std::bad_alloc();
+}
+
+TelnetCodec::~TelnetCodec() { telnet_free(telnet_); }
+
+void TelnetCodec::Greet(std::string* wire) {
+  wire_ = wire;
+  telnet_negotiate(telnet_, TELNET_WILL, TELNET_TELOPT_BINARY);
+  telnet_negotiate(telnet_, TELNET_DO, TELNET_TELOPT_BINARY);
+  telnet_negotiate(telnet_, TELNET_WILL, TELNET_TELOPT_SGA);
+  telnet_negotiate(telnet_, TELNET_DO, TELNET_TELOPT_SGA);
+  telnet_negotiate(telnet_, TELNET_WILL, TELNET_TELOPT_ECHO);
+  wire_ = nullptr;
+}
+
+void TelnetCodec::Decode(std::string_view wire, std::string* data, std::string* replies) {
+  data_ = data;
+  wire_ = replies;
+  telnet_recv(telnet_, wire.data(), wire.size());
+  data_ = nullptr;
+  wire_ = nullptr;
+}
+
+void TelnetCodec::Encode(std::string_view data, std::string* wire) {
+  wire_ = wire;
+  telnet_send(telnet_, data.data(), data.size());
+  wire_ = nullptr;
+}
+
+void TelnetCodec::OnEvent(telnet_t*, telnet_event_t* event, void* self) {
+  auto& codec = *static_cast<TelnetCodec*>(self);
+  switch (event->type) {
+    case TELNET_EV_DATA: {
+      if (codec.data_ == nullptr) return;
+      const char* bytes = event->data.buffer;
+      for (size_t i = 0; i < event->data.size; ++i) {
+        char c = bytes[i];
+        if (c == '\0' && codec.afterCr_ && !codec.callerBinary_) {
+          codec.afterCr_ = false;
+          continue;
+        }
+        codec.afterCr_ = c == '\r';
+        codec.data_->push_back(c);
+      }
+      return;
+    }
+    case TELNET_EV_SEND:
+      if (codec.wire_ != nullptr) codec.wire_->append(event->data.buffer, event->data.size);
+      return;
+    case TELNET_EV_WILL:
+      if (event->neg.telopt == TELNET_TELOPT_BINARY) codec.callerBinary_ = true;
+      return;
+    case TELNET_EV_WONT:
+      if (event->neg.telopt == TELNET_TELOPT_BINARY) codec.callerBinary_ = false;
+      return;
+    default:
+      return;  // other commands, subnegotiations, warnings: dropped
+  }
+}
+
+}  // namespace kesl::host
