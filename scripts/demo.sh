@@ -4,6 +4,10 @@
 #   scripts/demo.sh                 installs what is missing, builds, copies the
 #                                   demo board to a scratch directory and runs the door there
 #   scripts/demo.sh --prepare DIR   only copies the demo board to DIR (new or empty)
+#   scripts/demo.sh --telnet [PORT] the same copy as a telnet board on 127.0.0.1
+#                                   (default port 2323): each caller gets a node
+#                                   with a door32.sys naming its connection, and the
+#                                   door is started on it as a Linux board starts it
 #
 # The door runs on a copy, so the repository stays as it is. Git keeps no
 # file times, and a CD number sums the dates and times that DIR shows for a
@@ -38,16 +42,34 @@ prepare() {
   done
 }
 
+usage="Usage: scripts/demo.sh [--prepare DIR | --telnet [PORT]]"
 if [ "${1:-}" = "--prepare" ]; then
-  [ $# -eq 2 ] || { echo "Usage: scripts/demo.sh [--prepare DIR]" >&2; exit 1; }
+  [ $# -eq 2 ] || { echo "$usage" >&2; exit 1; }
   prepare "$2"
   exit 0
 fi
-[ $# -eq 0 ] || { echo "Usage: scripts/demo.sh [--prepare DIR]" >&2; exit 1; }
+telnet_port=""
+if [ "${1:-}" = "--telnet" ]; then
+  [ $# -le 2 ] || { echo "$usage" >&2; exit 1; }
+  telnet_port="${2:-2323}"
+  case "$telnet_port" in ''|*[!0-9]*) echo "$usage" >&2; exit 1 ;; esac
+elif [ $# -ne 0 ]; then
+  echo "$usage" >&2
+  exit 1
+fi
 
 scripts/install-deps.sh
 cmake -S . -B build -DCMAKE_BUILD_TYPE=RelWithDebInfo >/dev/null
-cmake --build build -j"$(nproc)" --target kesl raventol kesl_cd
+cmake --build build -j"$(nproc)" --target kesl raventol kesl_cd telnet_board
+
+if [ -n "$telnet_port" ]; then
+  scratch="$(mktemp -d /tmp/kesl-telnet.XXXXXX)"
+  prepare "$scratch"
+  echo "The demo board is in $scratch (drive C: is $scratch/board)."
+  echo "Call it with:  telnet 127.0.0.1 $telnet_port   (Ctrl-C here ends the board)"
+  echo "Each call's logs: $scratch/board/KESL/DOORS0n.LOG and ERRORS0n.LOG (n: the node)."
+  exec "$repo/build/bin/telnet_board" "$telnet_port" "$scratch/board" "$repo/build/bin/kesl"
+fi
 
 scratch="$(mktemp -d /tmp/kesl-demo.XXXXXX)"
 prepare "$scratch"

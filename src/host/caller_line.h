@@ -107,6 +107,10 @@ class CallerLine {
 
   // True on a telnet line.
   virtual bool telnet() const = 0;
+  // True when the caller's own terminal shows what it types: a telnet
+  // caller that refused the door's echo (Debian's telnet in line mode).
+  // The door then echoes nothing of the caller's typing.
+  virtual bool callerEchoes() const = 0;
   // The caller's terminal is UTF-8: text queued from now on goes out as
   // UTF-8 from CP437, and typed UTF-8 is read as CP437. Off at open.
   virtual void SetUtf8(bool on) = 0;

@@ -35,7 +35,8 @@ void LineCodec::Decode(std::string_view wire, std::string* door, std::string* re
       afterCr_ = false;
       continue;
     }
-    afterCr_ = c == '\r';
+    if (c == '\n') c = '\r';
+    else afterCr_ = c == '\r';
     keys.push_back(c);
   }
   if (utf8_) keys_.Decode(keys, door);

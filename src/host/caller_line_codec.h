@@ -2,7 +2,8 @@
 // From the door outwards: the UTF-8 conversion (for a caller whose terminal
 // is UTF-8), then telnet (on a telnet line). On input, every line also
 // takes CR NUL and CR LF as the one CR that an Enter is (telnet clients
-// send one or the other), also when the pair is cut between two reads.
+// send one or the other), also when the pair is cut between two reads, and
+// an LF alone as an Enter too (Debian's telnet in line mode sends that).
 #pragma once
 
 #include <memory>
@@ -29,6 +30,10 @@ class LineCodec {
   // Appends the door's bytes of what came from the wire to *door, and the
   // telnet answers to send back to *replies.
   void Decode(std::string_view wire, std::string* door, std::string* replies);
+
+  // False when a telnet caller echoes its own typing (it refused the door's
+  // echo); true on every other line.
+  bool doorEchoes() const { return !telnet_ || telnet_->doorEchoes(); }
 
   // The telnet layer (for the greeting and a child's relay); nullptr on a
   // plain line.

@@ -176,6 +176,11 @@ void PosixCallerLine::SetUtf8(bool on) {
   codec_.SetUtf8(on);
 }
 
+bool PosixCallerLine::callerEchoes() const {
+  Lock lock(mutex_);
+  return !codec_.doorEchoes();
+}
+
 bool PosixCallerLine::utf8() const {
   Lock lock(mutex_);
   return codec_.utf8();

@@ -75,6 +75,7 @@ class PosixCallerLine final : public CallerLine {
   int childInputFd() const override;
   int childOutputFd() const override;
   bool telnet() const override { return parts_.telnet; }
+  bool callerEchoes() const override;
   void SetUtf8(bool on) override;
   bool utf8() const override;
   void Close() override;

@@ -35,11 +35,32 @@ void TelnetCodec::Greet(std::string* wire) {
 }
 
 void TelnetCodec::Decode(std::string_view wire, std::string* data, std::string* replies) {
+  ScanForEcho(wire);
   data_ = data;
   wire_ = replies;
   telnet_recv(telnet_, wire.data(), wire.size());
   data_ = nullptr;
   wire_ = nullptr;
+}
+
+void TelnetCodec::ScanForEcho(std::string_view wire) {
+  for (char c : wire) {
+    switch (scan_) {
+      case Scan::kData:
+        if (c == static_cast<char>(TELNET_IAC)) scan_ = Scan::kCommand;
+        break;
+      case Scan::kCommand:
+        scan_ = c == static_cast<char>(TELNET_DO)     ? Scan::kDo
+                : c == static_cast<char>(TELNET_DONT) ? Scan::kDont
+                                                      : Scan::kData;  // IAC IAC (a 255) or another command
+        break;
+      case Scan::kDo:
+      case Scan::kDont:
+        if (c == TELNET_TELOPT_ECHO) doorEchoes_ = scan_ == Scan::kDo;
+        scan_ = Scan::kData;
+        break;
+    }
+  }
 }
 
 void TelnetCodec::Encode(std::string_view data, std::string* wire) {

@@ -6,7 +6,9 @@
 // refused. Commands are answered and removed from the data, subnegotiations
 // dropped, IAC IAC read as one 255; data sent has every 255 doubled. While
 // the caller does not send in binary, a CR NUL it sends is the CR it stands
-// for (the network virtual terminal's rule).
+// for (the network virtual terminal's rule). A caller may refuse the door's
+// echo (Debian's telnet in line mode does): it then echoes its own typing,
+// and the door must not.
 //
 // Not thread-safe: one thread at a time (the line's reader, or the relay
 // while a child owns the line).
@@ -43,6 +45,9 @@ class TelnetCodec {
 
   // True once the caller has agreed to send in binary (and not withdrawn).
   bool callerBinary() const { return callerBinary_; }
+  // False once the caller has refused the door's echo (DONT ECHO), until it
+  // asks for it again (DO ECHO).
+  bool doorEchoes() const { return doorEchoes_; }
 
  private:
   static void OnEvent(telnet_t* telnet, telnet_event_t* event, void* self);
@@ -52,6 +57,11 @@ class TelnetCodec {
   std::string* wire_ = nullptr;  // where the current call's bytes for the caller go
   bool callerBinary_ = false;
   bool afterCr_ = false;         // the last data byte was a CR (for CR NUL outside binary)
+  bool doorEchoes_ = true;
+  // The caller's DO and DONT of ECHO are read off the wire as well: libtelnet
+  // reports no refusal of an option the door asked for itself.
+  enum class Scan { kData, kCommand, kDo, kDont } scan_ = Scan::kData;
+  void ScanForEcho(std::string_view wire);
 };
 
 }  // namespace kesl::host

@@ -116,7 +116,8 @@ TEST(LineCodec, EnterIsOneCrOnEveryLine) {
       {"CR LF", {"1\r\n"}, "1\r"},
       {"two Enters", {"\r\r\n\r\0\r"s}, "\r\r\r\r"},
       {"the pair cut between reads", {"A\r", "\nB\r", "\0C"s}, "A\rB\rC"},
-      {"LF and NUL alone are keys", {"a\nb\0c"s}, "a\nb\0c"s},
+      {"LF alone (telnet in line mode) is Enter too", {"cd\n", "\n"}, "cd\r\r"},
+      {"NUL alone is a key", {"b\0c"s}, "b\0c"s},
   };
   for (bool telnet : {false, true}) {
     for (const Case& c : cases) {
@@ -215,6 +216,17 @@ TEST(TelnetLine, GreetsDoublesTwoFiftyFiveAndAnswersWhileTheDoorReads) {
   EXPECT_EQ(ReadFor(t.caller, 3), Cmd(WONT, NAWS));
   WriteAll(t.caller, "\xff\xff\r\n"s);
   EXPECT_EQ(Keys(*t.line, 2), "\xff\r");
+
+  // Line mode: the caller refuses the door's echo and echoes itself, then asks again.
+  EXPECT_FALSE(t.line->callerEchoes());
+  WriteAll(t.caller, Cmd(DONT, SGA) + Cmd(WILL, LINEMODE) + Cmd(DONT, ECHO_) + "C\n");
+  EXPECT_EQ(Keys(*t.line, 2), "C\r");
+  EXPECT_TRUE(t.line->callerEchoes());
+  // The DONTs answer the greeting's WILLs; only LINEMODE needs an answer.
+  EXPECT_EQ(ReadFor(t.caller, 3), Cmd(DONT, LINEMODE));
+  WriteAll(t.caller, "x\xff\xff\xfe\x01" + Cmd(DO, ECHO_));  // data 255 254 1 is no refusal
+  EXPECT_EQ(Keys(*t.line, 4), "x\xff\xfe\x01");
+  EXPECT_FALSE(t.line->callerEchoes());
 }
 
 TEST(TelnetLine, AUtfEightCallerGetsTextAsUtfEightAndTypesCp437) {

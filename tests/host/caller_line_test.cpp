@@ -39,11 +39,11 @@ std::string Pattern(size_t size, size_t from = 0) {
 }
 
 // What the door reads of bytes a caller sent: every line takes CR NUL and
-// CR LF as one CR.
+// CR LF as one CR, and an LF alone as a CR too.
 std::string AsRead(const std::string& sent) {
   std::string keys;
   for (size_t i = 0; i < sent.size(); ++i) {
-    keys.push_back(sent[i]);
+    keys.push_back(sent[i] == '\n' ? '\r' : sent[i]);
     if (sent[i] == '\r' && i + 1 < sent.size() && (sent[i + 1] == '\0' || sent[i + 1] == '\n')) ++i;
   }
   return keys;
