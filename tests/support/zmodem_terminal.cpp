@@ -139,6 +139,11 @@ bool ZmodemTerminal::Type(const std::string& keys) {
   return ToDoor(keys);
 }
 
+bool ZmodemTerminal::TypeWire(const std::string& wire) {
+  PumpUntil(150, [] { return false; });
+  return master_ >= 0 && WriteAll(master_, wire);
+}
+
 void ZmodemTerminal::HangUp() {
   if (master_ >= 0) close(master_);
   master_ = -1;

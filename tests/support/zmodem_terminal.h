@@ -63,6 +63,8 @@ class ZmodemTerminal {
   bool PumpUntil(int timeoutMs, const std::function<bool()>& done);
   bool See(const std::string& text, int timeoutMs = 15000);
   bool Type(const std::string& keys);
+  // Bytes exactly as given on the connection (telnet commands of a test's own).
+  bool TypeWire(const std::string& wire);
   void HangUp();
 
  private:
