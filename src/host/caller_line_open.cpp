@@ -171,6 +171,9 @@ bool OpenRelayPair(Opening& opening) {
   opening.parts.childEnd = pair[0];
   opening.parts.relayEnd = pair[1];
   fcntl(pair[1], F_SETFL, fcntl(pair[1], F_GETFL) | O_NONBLOCK);
+  // Room for the sender to run ahead of the relay.
+  int room = 1 << 20;
+  for (int end : pair) setsockopt(end, SOL_SOCKET, SO_SNDBUF, &room, sizeof room);
   return true;
 }
 

@@ -20,6 +20,11 @@ using Clock = std::chrono::steady_clock;
 
 // Large blocks keep the relay's cost per byte at a copy and a scan.
 constexpr size_t kBlock = 65536;
+// sz writes each subpacket (about 1 KB) on its own. Waking and sending for
+// each would cost more than the copying; a relay that woke for less than
+// this waits a moment for more, so that it sends more at a time.
+constexpr size_t kGather = 32768;
+constexpr long kGatherNs = 250000;
 constexpr int kFlushLimitMs = 5000;
 
 ssize_t ReadFrom(int fd, bool socket, char* data, size_t size) {
@@ -114,7 +119,12 @@ bool TelnetRelay::Relay() {
     if ((fds[in].revents & (POLLIN | POLLHUP | POLLERR | POLLNVAL)) && !ReadCaller(true)) return false;
     if (out != in && (fds[out].revents & (POLLERR | POLLNVAL))) return false;
     if ((fds[out].revents & (POLLOUT | POLLHUP)) && !WriteCaller()) return false;
-    if (fds[relay].revents & POLLIN) ReadChild();
+    if ((fds[relay].revents & POLLIN) && ReadChild() < kGather) {
+      pollfd again{wakeFd_, POLLIN, 0};
+      const timespec moment{0, kGatherNs};
+      ppoll(&again, 1, &moment, nullptr);  // Stop ends the moment at once
+      ReadChild();
+    }
     if (fds[relay].revents & POLLOUT) WriteChild();
   }
 }
@@ -147,7 +157,7 @@ bool TelnetRelay::FinishSession() {
 }
 
 bool TelnetRelay::ReadCaller(bool forChild) {
-  char block[kBlock];
+  char block[4096];  // the caller's side carries acknowledgements, not data
   ssize_t n = ReadFrom(ends_.in, ends_.inSocket, block, sizeof block);
   if (n > 0) {
     std::string dropped;
@@ -182,14 +192,17 @@ bool TelnetRelay::FlushCaller(int limitMs) {
   return true;
 }
 
-void TelnetRelay::ReadChild() {
+size_t TelnetRelay::ReadChild() {
   char block[kBlock];
+  size_t total = 0;
   while (toCaller_.size() - toCallerSent_ < kBlock) {
     ssize_t n = recv(ends_.relay, block, sizeof block, MSG_DONTWAIT);
-    if (n <= 0) return;
+    if (n <= 0) break;
     Compact(toCaller_, toCallerSent_);
     codec_.Encode(std::string_view(block, static_cast<size_t>(n)), &toCaller_);
+    total += static_cast<size_t>(n);
   }
+  return total;
 }
 
 void TelnetRelay::WriteChild() {

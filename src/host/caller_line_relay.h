@@ -58,7 +58,7 @@ class TelnetRelay {
   bool ReadCaller(bool forChild);
   bool WriteCaller();
   bool FlushCaller(int limitMs);
-  void ReadChild();
+  size_t ReadChild();  // returns the bytes taken
   void WriteChild();
   void DropChildInput();
   void CallerGone();

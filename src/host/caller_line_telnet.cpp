@@ -2,6 +2,7 @@
 
 #include <libtelnet.h>
 
+#include <cstring>
 #include <new>
 
 namespace kesl::host {
@@ -64,9 +65,16 @@ void TelnetCodec::ScanForEcho(std::string_view wire) {
 }
 
 void TelnetCodec::Encode(std::string_view data, std::string* wire) {
-  wire_ = wire;
-  telnet_send(telnet_, data.data(), data.size());
-  wire_ = nullptr;
+  // What libtelnet's telnet_send does, a run at a time: the relay sends
+  // Zmodem streams through here at full speed.
+  wire->reserve(wire->size() + data.size() + data.size() / 128 + 16);
+  while (!data.empty()) {
+    const void* iac = std::memchr(data.data(), TELNET_IAC, data.size());
+    size_t run = iac ? static_cast<size_t>(static_cast<const char*>(iac) - data.data()) + 1 : data.size();
+    wire->append(data.data(), run);
+    if (iac) wire->push_back(static_cast<char>(TELNET_IAC));
+    data.remove_prefix(run);
+  }
 }
 
 void TelnetCodec::OnEvent(telnet_t*, telnet_event_t* event, void* self) {

@@ -2,6 +2,7 @@
 
 #include <libtelnet.h>
 
+#include <cstring>
 #include <stdexcept>
 
 namespace kesl::testing {
@@ -25,9 +26,43 @@ TelnetPeer::~TelnetPeer() { telnet_free(telnet_); }
 
 std::string TelnetPeer::Decode(std::string_view wire, std::string* replies) {
   std::string data;
+  data.reserve(wire.size());
   data_ = &data;
   wire_ = replies;
-  telnet_recv(telnet_, wire.data(), wire.size());
+  const char iac = static_cast<char>(TELNET_IAC);
+  size_t i = 0;
+  while (i < wire.size()) {
+    if (at_ == At::kData) {
+      const void* next = std::memchr(wire.data() + i, TELNET_IAC, wire.size() - i);
+      size_t end = next ? static_cast<size_t>(static_cast<const char*>(next) - wire.data()) : wire.size();
+      data.append(wire.data() + i, end - i);
+      i = end;
+      if (i == wire.size()) break;
+      at_ = At::kIac;
+      ++i;
+      continue;
+    }
+    // A command: handed to libtelnet byte by byte from its IAC on.
+    const char c = wire[i++];
+    switch (at_) {
+      case At::kIac:
+        if (c == iac) {
+          data.push_back(iac);
+          at_ = At::kData;
+          continue;
+        }
+        telnet_recv(telnet_, &iac, 1);
+        at_ = (c == '\xfb' || c == '\xfc' || c == '\xfd' || c == '\xfe') ? At::kOption
+              : c == '\xfa'                                              ? At::kSub
+                                                                         : At::kData;
+        break;
+      case At::kOption: at_ = At::kData; break;
+      case At::kSub: if (c == iac) at_ = At::kSubIac; break;
+      case At::kSubIac: at_ = c == '\xf0' ? At::kData : At::kSub; break;
+      case At::kData: break;
+    }
+    telnet_recv(telnet_, &c, 1);
+  }
   data_ = wire_ = nullptr;
   return data;
 }

@@ -31,6 +31,9 @@ class TelnetPeer {
   std::string* data_ = nullptr;
   std::string* wire_ = nullptr;
   std::string commands_;
+  // Where the stream stands, so that runs of data bypass libtelnet (which
+  // sees whole commands only and so stands at the same place).
+  enum class At { kData, kIac, kOption, kSub, kSubIac } at_ = At::kData;
 };
 
 }  // namespace kesl::testing
