@@ -34,10 +34,6 @@ namespace {
              {14, "         DOOR DOORCONF.CFG LOCAL  (for local mode use)"}});
 }
 
-bool EndsWith(const std::string& s, const std::string& end) {
-  return s.size() >= end.size() && s.compare(s.size() - end.size(), end.size(), end) == 0;
-}
-
 // The token's text up to the next blank (or the end), removed from the tail.
 std::string TakeToken(std::string& tail, const std::string& token) {
   size_t at = tail.find(token);
@@ -147,11 +143,7 @@ void DoorStartup(DoorKit& kit, std::string_view commandTail, const std::function
   config.sysopFirst = lines[2];
   config.sysopLast = lines[3];
 
-  const std::string& drop = config.dropFilePath;
-  if (EndsWith(drop, "PCBOARD.SYS")) config.dropFileType = "PCB14";
-  if (EndsWith(drop, "DOOR.SYS")) config.dropFileType = "DOORSYS";
-  if (EndsWith(drop, "CALLINFO.BBS")) config.dropFileType = "WILDCAT";
-  if (drop.find("DORINFO") != std::string::npos) config.dropFileType = "RBBS";
+  config.dropFileType = GuessDropFileType(config.dropFilePath, config.dropFileType);
 
   config.irqText = TakeToken(tail, "IRQ=");
   config.addrText = TakeToken(tail, "ADDR=&H");
