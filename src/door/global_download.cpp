@@ -75,9 +75,11 @@ bool SendCopy(Door& door, const std::string& copy) {
     CommentArchive(door, copy);
   }
   ShowTimedMessage(door, "Starting Zmodem DownLoad of @X0F" + copy + "@X02 ...", 0, 22, 3);
-  SendWithZmodem(door, copy);
-  call.byteLimit -= call.fileBytes;  // whatever the transfer's outcome
-  WriteActivityLog(door, "# " + LogStamp(door) + " KESL v1.2b, GlobalDownLoad: " + copy);
+  // Only a file the sender delivered is charged and logged.
+  if (SendWithZmodem(door, copy) == SendOutcome::kDelivered) {
+    call.byteLimit -= call.fileBytes;
+    WriteActivityLog(door, "# " + LogStamp(door) + " KESL v1.2b, GlobalDownLoad: " + copy);
+  }
   if (kit.state.connectRate != 0) kit.files.Delete(copy);  // a local call keeps it
   kit.state.inputBuffer.clear();
   ShowMinutesLeft(door, 14, 62);

@@ -66,11 +66,13 @@ Outcome CollectFile(Door& door, const std::string& path) {
   // next file either: the file stays listed and on the disk. After a lost
   // carrier nothing is written to the line (that would end the call before
   // the waiting list is put back).
-  if (!RunZmodemSender(door, path) || call.carrierGone == 1) return Outcome::kStop;
+  const SendOutcome outcome = RunZmodemSender(door, path);
+  if (outcome == SendOutcome::kNotStarted || call.carrierGone == 1) return Outcome::kStop;
   EraseStartingLine(door);
-  // A local call has no caller line: the sender sent nothing, and the file
-  // stays for the caller's next call from the board.
-  if (kit.state.connectRate == 0) return Outcome::kNext;
+  // A file the caller did not get (no Zmodem on the caller's side, an
+  // abort), and any file of a local call, which has no caller line, stays
+  // listed and on the disk for the caller's next call.
+  if (outcome != SendOutcome::kDelivered || kit.state.connectRate == 0) return Outcome::kNext;
 
   RemoveWaitingLine(door, path);
   call.byteLimit -= call.fileBytes;

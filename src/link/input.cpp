@@ -54,6 +54,8 @@ Outcome CollectKeys(DoorKit& kit, int& maxLen, double& deadline, ChatSession& ch
   std::string shownClock = ClockText(kit);
   int shownMinutes = state.minutesShown;
   for (;;) {
+    // A local call reads no line that could tell of a signal: every pass asks.
+    if (!CarrierPresent(kit)) CarrierLossExit(kit);
     state.minutesShown = MinutesLeft(kit);
     if (state.minutesShown < 7) CheckTimeWarnings(kit, state.minutesShown);
     if (Passed(deadline, Now(kit))) {

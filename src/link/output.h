@@ -35,9 +35,12 @@ void WaitOutputDrained(DoorKit& kit);
 void EraseToColumn(DoorKit& kit, int col);
 void EraseLine(DoorKit& kit);
 
-// Carrier lost: "Carrier Dropped..." on the local screen, baudRate 1, CloseDoor.
+// Carrier lost: "Carrier Dropped..." on the local screen ("Call ended by
+// SIGTERM..." when a signal ended the call), baudRate 1, CloseDoor.
 [[noreturn]] void CarrierLossExit(DoorKit& kit);
-// The carrier test of the kit: always true on a local call.
+// The carrier test of the kit: always true on a local call. False once, at
+// the first test after a SIGTERM or SIGINT (or a SIGHUP on a call without
+// a caller line), which it keeps in kit.endSignal.
 bool CarrierPresent(DoorKit& kit);
 
 }  // namespace kesl::link

@@ -2,6 +2,7 @@
 
 #include <poll.h>
 
+#include "host/caller_line.h"
 #include "link/comm_port.h"
 #include "link/door_exit.h"
 #include "link/drop_dispatch.h"
@@ -56,7 +57,8 @@ std::string ReadLocalValue(DoorKit& kit) {
     if (!key) {
       pollfd pfd{kit.console.keyboardFd(), POLLIN, 0};
       int wait = kit.console.NextKeyDeadlineMs();
-      if (pfd.fd < 0) throw DoorEnded{0};
+      // No terminal, or a signal to end: there is no call yet to end in order.
+      if (pfd.fd < 0 || !host::EndSignalReceived().empty() || host::HangUpReceived()) throw DoorEnded{0};
       poll(&pfd, 1, wait >= 0 ? wait : 1000);
       continue;
     }

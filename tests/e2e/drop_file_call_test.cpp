@@ -1,22 +1,17 @@
 // Whole calls under a Linux board: a lower-case door.sys of 52 LF lines with
 // empty fields, as today's boards write it, read at start and written back
 // at the end; the caller on a pty read by a real terminal emulator.
-#include <fcntl.h>
 #include <gtest/gtest.h>
-#include <signal.h>
-#include <spawn.h>
-#include <stdlib.h>
-#include <sys/wait.h>
 
 #include <filesystem>
+#include <memory>
 #include <string>
 #include <vector>
 
 #include "support/caller_pty.h"
+#include "support/door_process.h"
 #include "support/scratch_dir.h"
 #include "support/test_board.h"
-
-extern char** environ;
 
 namespace kesl {
 namespace {
@@ -66,44 +61,17 @@ class LinuxBoardCall : public ::testing::Test {
     dir_.Write("NODE1/door.sys", original_);
     dir_.Write("KESL/DOORCONF.CFG", "C:\\NODE1\\door.sys\nThe Test Board\nSam\nSysop\n");
   }
-  ~LinuxBoardCall() override {
-    if (pid_ > 0) {
-      kill(pid_, SIGKILL);
-      waitpid(pid_, nullptr, 0);
-    }
+  void Start(const std::vector<std::string>& args) {
+    door_ = std::make_unique<testing::DoorProcess>(dir_.path() / "KESL", args, dir_.path() / "stderr.txt");
+    ASSERT_TRUE(door_->started());
   }
-
-  // Starts the door in the work directory as the board does, its standard
-  // error kept in a file.
-  void Start(std::vector<std::string> args) {
-    std::string door = std::string(KESL_BIN_DIR) + "/kesl";
-    args.insert(args.begin(), door);
-    std::vector<char*> argv;
-    for (std::string& a : args) argv.push_back(a.data());
-    argv.push_back(nullptr);
-    posix_spawn_file_actions_t actions;
-    posix_spawn_file_actions_init(&actions);
-    posix_spawn_file_actions_addopen(&actions, 0, "/dev/null", O_RDONLY, 0);
-    posix_spawn_file_actions_addopen(&actions, 1, "/dev/null", O_WRONLY, 0);
-    posix_spawn_file_actions_addopen(&actions, 2, (dir_.path() / "stderr.txt").c_str(), O_WRONLY | O_CREAT, 0644);
-    testing::CurrentDir inside(dir_.path() / "KESL");
-    unsetenv("KESL_HOST");
-    ASSERT_EQ(posix_spawn(&pid_, door.c_str(), &actions, nullptr, argv.data(), environ), 0);
-    posix_spawn_file_actions_destroy(&actions);
-  }
-  // Waits for the door to end, reading what it sends meanwhile; its exit code.
-  int Ended() {
-    int status = -1;
-    caller_.PumpUntil(30000, [&] { return waitpid(pid_, &status, WNOHANG) == pid_; });
-    pid_ = -1;
-    return WIFEXITED(status) ? WEXITSTATUS(status) : -1;
-  }
+  int Ended() { return door_->WaitForExit(caller_); }
   std::string DropFile() const { return ScratchDir::Read(dir_.path() / "NODE1/door.sys"); }
 
   const std::string original_ = LfLines(LinuxDoorSys());
   ScratchDir dir_;
   testing::CallerPty caller_;
-  pid_t pid_ = -1;
+  std::unique_ptr<testing::DoorProcess> door_;
 };
 
 TEST_F(LinuxBoardCall, TheDropFileGoesBackAsTheBoardWroteItButForTheTimeLeft) {

@@ -47,6 +47,11 @@ class ZmodemTerminal {
   const std::string& received() const { return received_; }
   // The caller hangs up once this many bytes of a download have reached rz.
   void HangUpAfter(size_t bytes) { hangUpAfter_ = bytes; }
+  // The caller cancels every download: the terminal answers the sender's
+  // ZRQINIT with the Zmodem abort (CAN CAN ...) instead of starting rz.
+  void CancelDownloads() { cancelDownloads_ = true; }
+  // How many downloads the caller cancelled.
+  int cancelled() const { return cancelled_; }
 
   bool PumpUntil(int timeoutMs, const std::function<bool()>& done);
   bool See(const std::string& text, int timeoutMs = 15000);
@@ -65,6 +70,8 @@ class ZmodemTerminal {
   std::string held_;
   std::string received_;
   size_t hangUpAfter_ = 0;
+  bool cancelDownloads_ = false;
+  int cancelled_ = 0;
   std::vector<Session> sessions_;
 };
 
