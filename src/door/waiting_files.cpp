@@ -30,7 +30,7 @@ exchange::WorkingList CallersWorkingList(const Door& door) {
 // list, and the sysop finds the reason in the error log.
 void DropMissingFile(Door& door, const std::string& path) {
   WriteErrorLog(door, "! " + LogStamp(door) + " KESL v1.2b: " + path + " Not Exist.");
-  ShowTimedMessage(door, "Transfering Error: @X0F" + path + "@X02 Not Exist...    ", 5, 21, 3);
+  ShowTimedMessage(door, "Transfering Error: @X0F" + link::Literal(path) + "@X02 Not Exist...    ", 5, 21, 3);
   RemoveWaitingLine(door, path);
 }
 
@@ -61,7 +61,7 @@ Outcome CollectFile(Door& door, const std::string& path) {
     return Outcome::kNext;
   }
 
-  ShowTimedMessage(door, "Starting Zmodem DownLoad of @X0F" + path + "@X02 ...", 0, 22, 3);
+  ShowTimedMessage(door, "Starting Zmodem DownLoad of @X0F" + link::Literal(path) + "@X02 ...", 0, 22, 3);
   // A sender that could not start sent nothing, and would not start for the
   // next file either: the file stays listed and on the disk. After a lost
   // carrier nothing is written to the line (that would end the call before

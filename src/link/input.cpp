@@ -38,7 +38,7 @@ void ShowPrompt(DoorKit& kit, std::string_view prompt, int newLines, int fg) {
   CallState& state = kit.state;
   PrintLine(kit, prompt, 0, 0, fg);
   if (newLines > 0) NewLines(kit, newLines);
-  PrintLine(kit, state.inputBuffer, 0, 0, state.inputFg);
+  PrintLine(kit, Literal(state.inputBuffer), 0, 0, state.inputFg);  // what was typed, as typed
   std::string ansi;
   SetColor(kit, ansi, state.inputFg, state.currentBg);
   SendRemote(kit, ansi);

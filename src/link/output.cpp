@@ -94,6 +94,16 @@ void LocalPrint(DoorKit& kit, std::string_view text, int newline) {
 
 void LocalLocate(DoorKit& kit, int row, int col) { Screen(kit).Locate(row, col); }
 
+std::string Literal(std::string_view text) {
+  std::string out;
+  out.reserve(text.size());
+  for (char c : text) {
+    out.push_back(c);
+    if (c == '@') out.push_back('\0');
+  }
+  return out;
+}
+
 void PrintCoded(DoorKit& kit, std::string_view text) {
   if (kit.hooks.drawStatusLine) kit.hooks.drawStatusLine();
   CallState& state = kit.state;
@@ -104,6 +114,11 @@ void PrintCoded(DoorKit& kit, std::string_view text) {
       if (end == std::string_view::npos) end = text.size();
       Show(kit, text.substr(i, end - i));
       i = end;
+      continue;
+    }
+    if (i + 1 < text.size() && text[i + 1] == '\0') {  // a plain "@" (Literal)
+      Show(kit, "@");
+      i += 2;
       continue;
     }
     if (i + 1 < text.size() && text[i + 1] == 'X') {
