@@ -100,7 +100,7 @@ void CollectListedFiles(Door& door, const exchange::WorkingList& list) {
 void RemoveWaitingLine(Door& door, const std::string& path) {
   const exchange::WorkingList list = CallersWorkingList(door);
   int error = exchange::StrikeFromWorkingCopy(door.kit.files, list, path);
-  if (error != 0) FailWith(list.workingCopy, error);
+  if (error != 0) FailWith(list.workingCopy, error, "striking a file from");
 }
 
 void CollectWaitingFiles(Door& door) {
@@ -108,11 +108,11 @@ void CollectWaitingFiles(Door& door) {
   exchange::WorkingList list = CallersWorkingList(door);
   if (int error = exchange::StartWorkingCopy(kit.files, list)) {
     if (error == host::dos_error::kFileNotFound) return;  // the sysop deleted the files meanwhile
-    FailWith(list.waitingList, error);
+    FailWith(list.waitingList, error, "copying");
   }
   CollectListedFiles(door, list);
   int error = exchange::FoldWorkingCopy(kit.files, list);
-  if (error != 0 && error != host::dos_error::kFileNotFound) FailWith(list.waitingList, error);
+  if (error != 0 && error != host::dos_error::kFileNotFound) FailWith(list.waitingList, error, "putting back");
 
   if (door.call.carrierGone == 1) return;
   if (kit.files.Size(list.waitingList) > 0) {
@@ -137,7 +137,7 @@ void DeclineWaitingFiles(Door& door) {
     const std::string path = text::TrimBoth(line);
     if (!path.empty()) files.Delete(path);
   });
-  if (error != 0 && error != host::dos_error::kFileNotFound) FailWith(waitingList, error);
+  if (error != 0 && error != host::dos_error::kFileNotFound) FailWith(waitingList, error, "reading and deleting");
 }
 
 }  // namespace kesl::door
