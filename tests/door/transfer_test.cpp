@@ -15,6 +15,7 @@
 #include "door/door_fixture.h"
 #include "door/download_support.h"
 #include "door/tag_files.h"
+#include "door/watched_line.h"
 #include "host/caller_line.h"
 #include "support/caller_pty.h"
 
@@ -296,6 +297,7 @@ TEST(ArchiveViewTest, ListsTheChosenArchivePageByPageWithTheMorePrompt) {
   d.f.kit().state.noDisplayAbort = 1;  // as the door runs: keys typed during a display wait for the prompt
   // B; an "x" the More prompt does not take, N; then any key at the end.
   d.f.kitFixture().Type("B\rxn\r");
+  testing::WatchedLine& line = testing::WatchedLine::Install(d.f);  // the caller reads all the time
 
   door::ViewArchive(door);
 
@@ -306,7 +308,7 @@ TEST(ArchiveViewTest, ListsTheChosenArchivePageByPageWithTheMorePrompt) {
   EXPECT_NE(listing.find("MEMBER30.TXT"), std::string::npos) << listing;
   EXPECT_EQ(listing.find("an earlier view"), std::string::npos);
   EXPECT_EQ(listing.rfind("Archive:  D:\\GAMES\\BIG.ZIP\n", 0), 0u) << listing;  // its DOS path, as PKUNZIP shows it
-  std::string sent = Plain(d.f.kitFixture().Sent());
+  std::string sent = Plain(line.sent());
   EXPECT_EQ(sent.find(d.f.dir().str()), std::string::npos) << sent;  // no Linux path reaches the caller
   EXPECT_EQ(Count(sent, "More [Y]es, [N]o, [C]ontinous? "), 1) << sent;
   EXPECT_NE(sent.find("MEMBER01.TXT"), std::string::npos);
@@ -339,10 +341,11 @@ TEST(ArchiveViewTest, ADamagedArchiveIsReportedAndTheListersErrorsGoToTheErrorLo
   d.f.door().call.filePage[0] = {"BROKEN.ZIP  ", "A", "", "", "", ""};
   d.f.door().call.dirPath = "D:\\GAMES";
   d.f.kitFixture().Type("A\r");
+  testing::WatchedLine& line = testing::WatchedLine::Install(d.f);
 
   door::ViewArchive(d.f.door());
 
-  const std::string sent = Plain(d.f.kitFixture().Sent());
+  const std::string sent = Plain(line.sent());
   EXPECT_NE(sent.find("Viewing Error: BROKEN.ZIP could not be listed..."), std::string::npos) << sent;
   EXPECT_EQ(sent.find("End-of-central-directory"), std::string::npos) << sent;
   const std::string errors = d.f.ErrorLog();
