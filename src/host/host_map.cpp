@@ -1,6 +1,7 @@
 #include "host/host_map.h"
 
 #include "host/ascii.h"
+#include "host/zone_time.h"
 
 #include <cctype>
 #include <cstdlib>
@@ -100,11 +101,23 @@ bool HostMap::LoadFile(const std::string& path, HostMap* map, std::string* error
                name.find_first_not_of("0123456789", 3) == std::string::npos && name.size() <= 5) {
       int port = std::stoi(name.substr(3));
       if (port < 1) return fail("COM port numbers start at 1");
-      if (words.size() != 1) return fail(name + ": takes one value");
+      PortOptions options;
+      for (size_t i = 1; i < words.size(); ++i) {
+        std::string option = UpperCaseAscii(words[i]);
+        if (option == "ESCAPE") options.escape = true;
+        else if (option == "UTF8") options.utf8 = true;
+        else return fail(name + ": takes a line and the options escape and utf8, not \"" + words[i] + "\"");
+      }
       if (result.comPorts_.count(port)) return fail(name + ": is mapped twice");
-      result.SetComPort(port, words[0]);
+      result.SetComPort(port, words[0], options);
+    } else if (name == "TZ") {
+      if (words.size() != 1) return fail("TZ: takes one time zone");
+      if (!result.timeZone_.empty()) return fail("TZ: is given twice");
+      if (!KnownTimeZone(words[0]))
+        return fail("TZ: unknown time zone \"" + words[0] + "\" (UTC, or a zone such as Europe/Berlin)");
+      result.timeZone_ = words[0];
     } else {
-      return fail("unknown name \"" + name + ":\" (a drive letter A: to Z: or a port COM1: and up)");
+      return fail("unknown name \"" + name + ":\" (a drive letter A: to Z:, a port COM1: and up, or TZ:)");
     }
   }
   *map = std::move(result);
@@ -130,6 +143,11 @@ const DriveMapping* HostMap::Drive(char letter) const {
   int index = std::toupper(static_cast<unsigned char>(letter)) - 'A';
   if (index < 0 || index >= 26 || !drives_[index]) return nullptr;
   return &*drives_[index];
+}
+
+const std::string& HostMap::timeZone() const {
+  static const std::string utc = kDefaultTimeZone;
+  return timeZone_.empty() ? utc : timeZone_;
 }
 
 std::string HostMap::ComPort(int n) const {
@@ -169,6 +187,16 @@ void HostMap::SetDrive(char letter, const std::string& directory, bool cdrom) {
   drives_[upper - 'A'] = DriveMapping{upper, directory, cdrom};
 }
 
-void HostMap::SetComPort(int n, const std::string& value) { comPorts_[n] = value; }
+void HostMap::SetComPort(int n, const std::string& value, PortOptions options) {
+  comPorts_[n] = value;
+  portOptions_[n] = options;
+}
+
+PortOptions HostMap::ComPortOptions(int n) const {
+  auto it = portOptions_.find(n);
+  return it != portOptions_.end() ? it->second : PortOptions{};
+}
+
+void HostMap::SetTimeZone(const std::string& zone) { timeZone_ = zone; }
 
 }  // namespace kesl::host
