@@ -35,14 +35,14 @@ void LogLeftovers(Door& door, exchange::WorkingList& list) {
 void RemoveWaitingLine(Door& door, exchange::WorkingList& list, const std::string& path) {
   int error = exchange::StrikeFromWorkingCopy(door.kit.files, list, path);
   LogLeftovers(door, list);
-  if (error != 0) FailWith(list.workingCopy, error);
+  if (error != 0) FailWith(list.workingCopy, error, "striking a file from");
 }
 
 // A listed file that is gone can never be sent: it is dropped from the
 // list, and the sysop finds the reason in the error log.
 void DropMissingFile(Door& door, exchange::WorkingList& list, const std::string& path) {
   WriteErrorLog(door, "! " + LogStamp(door) + " KESL v1.2b: " + path + " Not Exist.");
-  ShowTimedMessage(door, "Transfering Error: @X0F" + path + "@X02 Not Exist...    ", 5, 21, 3);
+  ShowTimedMessage(door, "Transfering Error: @X0F" + link::Literal(path) + "@X02 Not Exist...    ", 5, 21, 3);
   RemoveWaitingLine(door, list, path);
 }
 
@@ -73,16 +73,18 @@ Outcome CollectFile(Door& door, exchange::WorkingList& list, const std::string& 
     return Outcome::kNext;
   }
 
-  ShowTimedMessage(door, "Starting Zmodem DownLoad of @X0F" + path + "@X02 ...", 0, 22, 3);
+  ShowTimedMessage(door, "Starting Zmodem DownLoad of @X0F" + link::Literal(path) + "@X02 ...", 0, 22, 3);
   // A sender that could not start sent nothing, and would not start for the
   // next file either: the file stays listed and on the disk. After a lost
   // carrier nothing is written to the line (that would end the call before
   // the waiting list is put back).
-  if (!RunZmodemSender(door, path) || call.carrierGone == 1) return Outcome::kStop;
+  const SendOutcome outcome = RunZmodemSender(door, path);
+  if (outcome == SendOutcome::kNotStarted || call.carrierGone == 1) return Outcome::kStop;
   EraseStartingLine(door);
-  // A local call has no caller line: the sender sent nothing, and the file
-  // stays for the caller's next call from the board.
-  if (kit.state.connectRate == 0) return Outcome::kNext;
+  // A file the caller did not get (no Zmodem on the caller's side, an
+  // abort), and any file of a local call, which has no caller line, stays
+  // listed and on the disk for the caller's next call.
+  if (outcome != SendOutcome::kDelivered || kit.state.connectRate == 0) return Outcome::kNext;
 
   RemoveWaitingLine(door, list, path);
   call.byteLimit -= call.fileBytes;
@@ -114,11 +116,11 @@ void CollectWaitingFiles(Door& door) {
   LogLeftovers(door, list);
   if (started == host::dos_error::kFileNotFound) return;  // the sysop deleted the files meanwhile
   if (started == host::dos_error::kFileExists) return ShowTryLater(door);  // the caller's download on another node
-  if (started != 0) FailWith(list.waitingList, started);
+  if (started != 0) FailWith(list.waitingList, started, "copying");
   CollectListedFiles(door, list);
   int error = exchange::FoldWorkingCopy(kit.files, list);
   LogLeftovers(door, list);
-  if (error != 0 && error != host::dos_error::kFileNotFound) FailWith(list.waitingList, error);
+  if (error != 0 && error != host::dos_error::kFileNotFound) FailWith(list.waitingList, error, "putting back");
 
   if (door.call.carrierGone == 1) return;
   if (kit.files.Size(list.waitingList) > 0) {
@@ -143,7 +145,7 @@ void DeclineWaitingFiles(Door& door) {
     const std::string path = text::TrimBoth(line);
     if (!path.empty()) files.Delete(path);
   });
-  if (error != 0 && error != host::dos_error::kFileNotFound) FailWith(waitingList, error);
+  if (error != 0 && error != host::dos_error::kFileNotFound) FailWith(waitingList, error, "reading and deleting");
 }
 
 }  // namespace kesl::door

@@ -34,6 +34,9 @@ struct KitHooks {
   // A line for the door's error log, "! date time KESL v1.2b: " + text: the
   // kit's own failures, such as a caller line that stopped taking bytes.
   std::function<void(std::string_view text)> logError;
+  // Called once by CloseDoor before the drop file is written back: the door
+  // puts back what it changed for its own use and logs an end it did not choose.
+  std::function<void()> beforeWriteBack;
 };
 
 struct DoorKit {
@@ -57,6 +60,7 @@ struct DoorKit {
   bool ps2PortTable = false;  // the "PS2" option
   PortResources port;         // checked and kept for the port
   std::vector<std::string> startupMessages;  // local start-up failures, also for the sysop's log
+  std::string endSignal;  // the signal that ended the call ("SIGTERM", ...); "" for none
 
   // While a placed text is built (PrintAt), what goes to the caller is
   // collected here and queued in one piece.
