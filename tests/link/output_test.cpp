@@ -238,7 +238,7 @@ TEST(LineStall, ACallerWhoStopsReadingEndsTheCallAfterTheKeyboardTimeOut) {
   for (int row = 1; row <= 23; ++row) dropped = dropped || f.screen().RowText(row).starts_with("Carrier Dropped...");
   EXPECT_TRUE(dropped);
   const std::string drop = testing::ScratchDir::Read(dir.path() / "DORINFO1.DEF");
-  EXPECT_NE(drop.find("\r\n 110 \r\n"), std::string::npos) << drop;  // the caller's security level, as written back
+  EXPECT_TRUE(drop.ends_with("\r\n 55 \r\n")) << drop;  // the minutes left, written back
   EXPECT_TRUE(f.kit().startupMessages.empty()) << f.kit().startupMessages.front();  // written back without a fault
 }
 
