@@ -3,7 +3,8 @@
 // back as DOS error numbers (0 for success). A CD drive is read-only: every
 // change there is refused with 5 (access denied), as DOS refuses it.
 //
-// FileSystem is the seam: DosFileSystem is the real one; a test wraps it to
+// Files of an image drive are read in place from the image; changes there
+// are refused as on any CD drive. FileSystem is the seam: DosFileSystem is the real one; a test wraps it to
 // make one call fail (a full disk, a file that vanishes).
 #pragma once
 
@@ -70,6 +71,8 @@ class DosFileSystem final : public FileSystem {
   static constexpr size_t kCopyBlock = 2048;
 
  private:
+  int CopyFromImage(const std::string& source, const std::string& target);
+
   const PathResolver& resolver_;
 };
 
