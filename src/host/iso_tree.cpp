@@ -36,8 +36,7 @@ int OpenBlocks(IsoDataSource*) { return ISO_SUCCESS; }
 int CloseBlocks(IsoDataSource*) { return ISO_SUCCESS; }
 void FreeBlocks(IsoDataSource*) {}
 
-int ReadBlock(IsoDataSource* source, uint32_t lba, uint8_t* buffer) {
-  const FileBlocks& blocks = *static_cast<FileBlocks*>(source->data);
+int ReadBlockOf(const FileBlocks& blocks, uint32_t lba, uint8_t* buffer) {
   const uint64_t at = static_cast<uint64_t>(lba) * kBlock;
   if (at + kBlock > blocks.size) return static_cast<int>(ISO_DATA_SOURCE_FAILURE);
   size_t done = 0;
@@ -49,6 +48,12 @@ int ReadBlock(IsoDataSource* source, uint32_t lba, uint8_t* buffer) {
   }
   return ISO_SUCCESS;
 }
+
+int ReadBlock(IsoDataSource* source, uint32_t lba, uint8_t* buffer) {
+  return ReadBlockOf(*static_cast<FileBlocks*>(source->data), lba, buffer);
+}
+
+int ReadBlock16(const FileBlocks& blocks, uint8_t* buffer) { return ReadBlockOf(blocks, 16, buffer); }
 
 void InitLibrary() {
   static const bool done = [] {
@@ -206,6 +211,18 @@ void MatchLongNames(std::vector<ImageNode>* iso, size_t isoDir, const std::vecto
   }
 }
 
+// The volume's length that the primary volume descriptor (block 16) gives,
+// read before the tree so that an image cut short is told as such; 0 when
+// block 16 holds no primary volume descriptor.
+uint64_t RecordedVolumeBytes(const FileBlocks& blocks) {
+  uint8_t block[kBlock];
+  if (ReadBlock16(blocks, block) != ISO_SUCCESS) return 0;
+  if (block[0] != 1 || std::memcmp(block + 1, "CD001", 5) != 0) return 0;
+  const uint64_t count = static_cast<uint64_t>(block[80]) | static_cast<uint64_t>(block[81]) << 8 |
+                         static_cast<uint64_t>(block[82]) << 16 | static_cast<uint64_t>(block[83]) << 24;
+  return count * kBlock;
+}
+
 }  // namespace
 
 class IsoTreeBuilder {
@@ -218,15 +235,15 @@ class IsoTreeBuilder {
       return nullptr;
     }
     FileBlocks blocks{fd, static_cast<uint64_t>(st.st_size)};
-    Import iso(&blocks, false);
-    if (!iso.ok()) {
-      *problem = "no readable ISO 9660 volume";
-      return nullptr;
-    }
-    const uint64_t volumeBytes = static_cast<uint64_t>(iso_read_image_features_get_size(iso.features())) * kBlock;
+    const uint64_t volumeBytes = RecordedVolumeBytes(blocks);
     if (volumeBytes > blocks.size) {
       *problem = "truncated: " + WithThousandsCommas(blocks.size) + " of " + WithThousandsCommas(volumeBytes) +
                  " bytes";
+      return nullptr;
+    }
+    Import iso(&blocks, false);
+    if (!iso.ok()) {
+      *problem = "no readable ISO 9660 volume";
       return nullptr;
     }
     std::unique_ptr<IsoTree> image(new IsoTree());
