@@ -138,8 +138,12 @@ void PathResolver::SetProblemReport(std::function<void(const std::string&)> repo
 DriveBackend& PathResolver::ImageOf(const std::string& imagePath) const {
   std::unique_ptr<DriveBackend>& backend = images_[imagePath];
   if (!backend)
-    backend = std::make_unique<ImageBackend>(imagePath, [this](const std::string& problem) {
-      if (report_) report_(problem);
+    backend = std::make_unique<ImageBackend>(imagePath, [this, imagePath](const std::string& problem) {
+      std::string drives;
+      for (char letter = 'A'; letter <= 'Z'; ++letter)
+        if (const DriveMapping* drive = map_.Drive(letter); drive && drive->directory == imagePath)
+          drives += std::string(drives.empty() ? "" : " ") + letter + ":";
+      if (report_) report_("Drive " + drives + " not ready, " + problem);
     });
   return *backend;
 }

@@ -62,7 +62,8 @@ class PathResolver {
   bool DriveReady(char letter, std::string* problem = nullptr) const;
 
   // Where the one-line problems of unreadable images go (default: the
-  // process's standard error), each once for a state of the image file.
+  // process's standard error), each once for a state of the image file:
+  // "Drive D: not ready, /srv/discs/games.iso: truncated: ...".
   void SetProblemReport(std::function<void(const std::string&)> report);
 
   // The entry of a host directory that a DOS name component stands for

@@ -8,6 +8,7 @@
 #include <string>
 #include <vector>
 
+#include "host/command_interpreter.h"
 #include "host/dir_listing.h"
 #include "host/dos_error.h"
 #include "host/file_system.h"
@@ -20,6 +21,7 @@ namespace {
 namespace fs = std::filesystem;
 using kesl::testing::CurrentDir;
 using kesl::testing::MakeDiscImage;
+using kesl::testing::RunTool;
 using kesl::testing::ScratchDir;
 using kesl::testing::StampTree;
 
@@ -222,6 +224,28 @@ TEST_F(ImageDriveTest, AnotherImageInTheSamePlaceIsReadAnew) {
   fs::rename(scratch_.path() / "other.iso", scratch_.path() / "games");
   EXPECT_FALSE(files_.Exists("D:\\README.TXT"));
   EXPECT_EQ(files_.Size("D:\\NEWS.TXT"), 4);
+}
+
+TEST_F(ImageDriveTest, TheArchiveListerGetsACopyThatGoesWhenItEnds) {
+  scratch_.Write("zipped/GAME.EXE", "MZ game");
+  scratch_.Write("disc/GAMES/ASTRO.ZIP", "");
+  fs::remove(scratch_.path() / "disc/GAMES/ASTRO.ZIP");
+  ASSERT_TRUE(RunTool({"zip", "-q", "-j", (scratch_.path() / "disc/GAMES/ASTRO.ZIP").string(),
+                       (scratch_.path() / "zipped/GAME.EXE").string()}));
+  ASSERT_TRUE(MakeDiscImage(scratch_.path() / "disc", scratch_.path() / "games"));
+  map_.SetDrive('D', (scratch_.path() / "games").string(), true);
+  const fs::path tmp = scratch_.path() / "tmp";
+  fs::create_directories(tmp);
+  setenv("TMPDIR", tmp.c_str(), 1);
+  CommandInterpreter commands(resolver_, files_);
+  CommandResult listed = commands.Run("PKUNZIP -v D:\\GAMES\\ASTRO.ZIP > C:\\VZIP.DAT");
+  unsetenv("TMPDIR");
+  ASSERT_TRUE(listed.ran) << listed.error;
+  ASSERT_EQ(listed.argv.size(), 3u);
+  EXPECT_EQ(fs::path(listed.argv[2]).filename(), "ASTRO.ZIP");
+  EXPECT_EQ(fs::path(listed.argv[2]).parent_path().parent_path(), tmp);
+  EXPECT_NE(ScratchDir::Read(scratch_.path() / "bbs/VZIP.DAT").find("GAME.EXE"), std::string::npos);
+  EXPECT_TRUE(fs::is_empty(tmp));  // the copy and its directory are gone
 }
 
 }  // namespace
