@@ -51,9 +51,11 @@ int64_t DosFileSystem::Size(std::string_view path) {
 int DosFileSystem::Open(std::string_view path, FileMode mode, File* file, int recordLength) {
   ResolvedPath resolved = Resolve(path);
   if (int error = PathError(resolved)) return error;
-  if (Writes(mode) && resolved.readOnly) return dos_error::kAccessDenied;
-  if (resolver_.OnImage(resolved.hostPath))
+  // On a CD drive a binary open gets read access only, as a BASIC binary
+  // open falls back to it: reading works, writing fails with 5.
+  if (resolved.readOnly && (mode == FileMode::kInput || mode == FileMode::kBinary))
     return resolver_.BackendOf(resolved.hostPath).OpenForReading(resolved.hostPath, mode, file);
+  if (Writes(mode) && resolved.readOnly) return dos_error::kAccessDenied;
   return file->Open(resolved.hostPath, mode, recordLength);
 }
 

@@ -1,7 +1,8 @@
 // The file services of every program, on DOS names: exists, size, open,
 // copy, make and test directories, delete, rename, replace. Failures come
 // back as DOS error numbers (0 for success). A CD drive is read-only: every
-// change there is refused with 5 (access denied), as DOS refuses it.
+// change there is refused with 5 (access denied), as DOS refuses it; a
+// binary open there reads only.
 //
 // Files of an image drive are read in place from the image; changes there
 // are refused as on any CD drive. FileSystem is the seam: DosFileSystem is the real one; a test wraps it to
