@@ -14,6 +14,7 @@
 #include "host/file_system.h"
 #include "support/disc_image.h"
 #include "support/scratch_dir.h"
+#include "support/zmodem_terminal.h"
 
 namespace kesl::host {
 namespace {
@@ -207,7 +208,7 @@ TEST_F(ImageDriveTest, ADamagedImageIsADriveThatIsNotReady) {
     EXPECT_EQ(files_.Copy("D:\\README.TXT", "C:\\README.TXT"), dos_error::kFileNotFound);
     EXPECT_FALSE(resolver_.DriveReady('D'));
     ASSERT_EQ(problems_.size(), 1u);  // once for this state of the file, however often it is used
-    EXPECT_EQ(problems_[0].find(image.string() + ": " + c.problem), 0u) << problems_[0];
+    EXPECT_EQ(problems_[0].find("Drive D: not ready, " + image.string() + ": " + c.problem), 0u) << problems_[0];
   }
   // The whole image back in place: the drive is ready again, and nothing more is reported.
   problems_.clear();
@@ -230,8 +231,8 @@ TEST_F(ImageDriveTest, TheArchiveListerGetsACopyThatGoesWhenItEnds) {
   scratch_.Write("zipped/GAME.EXE", "MZ game");
   scratch_.Write("disc/GAMES/ASTRO.ZIP", "");
   fs::remove(scratch_.path() / "disc/GAMES/ASTRO.ZIP");
-  ASSERT_TRUE(RunTool({"zip", "-q", "-j", (scratch_.path() / "disc/GAMES/ASTRO.ZIP").string(),
-                       (scratch_.path() / "zipped/GAME.EXE").string()}));
+  ASSERT_EQ(RunTool({"zip", "-q", "-j", (scratch_.path() / "disc/GAMES/ASTRO.ZIP").string(),
+                     (scratch_.path() / "zipped/GAME.EXE").string()}).status, 0);
   ASSERT_TRUE(MakeDiscImage(scratch_.path() / "disc", scratch_.path() / "games"));
   map_.SetDrive('D', (scratch_.path() / "games").string(), true);
   const fs::path tmp = scratch_.path() / "tmp";

@@ -1,36 +1,18 @@
 #include "support/disc_image.h"
 
-#include <fcntl.h>
-#include <spawn.h>
-#include <sys/stat.h>
-#include <sys/wait.h>
+#include "support/zmodem_terminal.h"
 
-extern char** environ;
+#include <fcntl.h>
+#include <sys/stat.h>
 
 namespace kesl::testing {
-
-bool RunTool(const std::vector<std::string>& arguments) {
-  std::vector<std::string> words = arguments;
-  std::vector<char*> argv;
-  for (std::string& word : words) argv.push_back(word.data());
-  argv.push_back(nullptr);
-  posix_spawn_file_actions_t actions;
-  posix_spawn_file_actions_init(&actions);
-  posix_spawn_file_actions_addopen(&actions, 0, "/dev/null", O_RDONLY, 0);
-  posix_spawn_file_actions_addopen(&actions, 1, "/dev/null", O_WRONLY, 0);
-  pid_t pid;
-  int status = -1;
-  if (posix_spawnp(&pid, words[0].c_str(), &actions, nullptr, argv.data(), environ) == 0) waitpid(pid, &status, 0);
-  posix_spawn_file_actions_destroy(&actions);
-  return status == 0;
-}
 
 bool MakeDiscImage(const std::filesystem::path& tree, const std::filesystem::path& image,
                    const std::vector<std::string>& options) {
   std::vector<std::string> words = {"genisoimage", "-quiet"};
   words.insert(words.end(), options.begin(), options.end());
   words.insert(words.end(), {"-o", image.string(), tree.string()});
-  return RunTool(words) && std::filesystem::exists(image);
+  return RunTool(words).status == 0 && std::filesystem::exists(image);
 }
 
 void StampTree(const std::filesystem::path& tree, std::time_t when) {

@@ -15,10 +15,6 @@ namespace kesl::testing {
 bool MakeDiscImage(const std::filesystem::path& tree, const std::filesystem::path& image,
                    const std::vector<std::string>& options = {"-J", "-R"});
 
-// Runs a tool found on PATH with an argument vector (no shell), standard
-// input and output on /dev/null; true when it ran and exited with 0.
-bool RunTool(const std::vector<std::string>& argv);
-
 // Gives every file and directory of a tree (itself included) one time.
 void StampTree(const std::filesystem::path& tree, std::time_t when);
 
