@@ -200,7 +200,10 @@ int main(int argc, char** argv) {
     std::fprintf(stderr, "%s\n", error.c_str());
     return publishing ? 1 : 0;
   }
-  if (publishing) return Publish(*host, order);  // a damaged image is its failure message
+  if (publishing) {
+    host->SetProblemReport(nullptr);  // a damaged image is told in the failure message
+    return Publish(*host, order);
+  }
   host->SetProblemReport([](const std::string& problem) { std::fprintf(stderr, "kesl_cd: %s\n", problem.c_str()); });
   return PrintCdNumber(*host, static_cast<char>(std::toupper(static_cast<unsigned char>(args[0][0]))));
 }

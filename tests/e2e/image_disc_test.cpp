@@ -7,11 +7,13 @@
 // board's comment.
 #include <gtest/gtest.h>
 
+#include <ctime>
 #include <filesystem>
 #include <memory>
 #include <string>
 #include <vector>
 
+#include "exchange/caller_code.h"
 #include "support/disc_image.h"
 #include "support/run_program.h"
 #include "support/scratch_dir.h"
@@ -155,6 +157,98 @@ TEST_F(ImageDiscTest, APublishedImageIsBrowsedAndDownloadedInAWholeCall) {
   Type("R\r");
   See("Please wait");
   EXPECT_TRUE(terminal_.PumpUntil(30000, [&] { return console_->ProgramEnded(); })) << console_->Capture();
+}
+
+// A truncated image in the drive: DIR says the drive is not ready, so the
+// CD check finds no disc there, and the error log says why.
+TEST_F(ImageDiscTest, ATruncatedImageIsADriveNotReadyWithALogLine) {
+  const fs::path image = dir_.path() / "discs/games.iso";
+  const std::string whole = testing::ScratchDir::Read(image);
+  dir_.Write("discs/games.iso", whole.substr(0, whole.size() / 3));
+  {
+    testing::CurrentDir inside(dir_.path() / "KESL");
+    testing::ProgramOutput number = RunProgram("kesl_cd", {"D:"}, {"KESL_HOST="});
+    EXPECT_EQ(number.out.substr(0, number.out.find('\n')), "0");
+    EXPECT_EQ(number.err.find("kesl_cd: Drive D: not ready, " + fs::canonical(image).string() + ": truncated: "), 0u)
+        << number.err;
+    testing::ProgramOutput published = RunProgram(
+        "kesl_cd", {"--publish", "D:", "--name", "Image Disc", "--index", "IMAGE.IDX", "--lists", "C:\\KESL\\LISTS"},
+        {"KESL_HOST="});
+    EXPECT_EQ(published.exitCode, 1);
+    EXPECT_EQ(published.err.find("kesl_cd: Drive D: is not ready: " + fs::canonical(image).string() + ": truncated: "),
+              0u)
+        << published.err;
+    EXPECT_FALSE(fs::exists(dir_.path() / "KESL/IMAGE.IDX"));
+  }
+  unsetenv("KESL_HOST");
+  console_ = std::make_unique<testing::TmuxSession>(
+      std::vector<std::string>{std::string(KESL_BIN_DIR) + "/kesl", "DOORCONF.CFG"}, (dir_.path() / "KESL").string());
+  See(testing::kCdListPrompt);
+  for (const std::string& entry : testing::SplitCrLf(File("KESL/CDLIST.CFG")))
+    EXPECT_EQ(entry.substr(0, 7), "#:\\,RL,") << entry;  // no disc is in drive D:
+  const std::string errors = File("KESL/ERRORS01.LOG");
+  EXPECT_NE(errors.find(" KESL v1.2b: Drive D: not ready, " + fs::canonical(image).string() + ": truncated: "),
+            std::string::npos)
+      << errors;
+  EXPECT_EQ(errors.find("not ready", errors.find("not ready") + 1), std::string::npos);  // one line, not one per use
+  Type("\r");
+  See(testing::kMainMenuTitle);
+  Type("R\r");
+  See("Please wait");
+  EXPECT_TRUE(terminal_.PumpUntil(30000, [&] { return console_->ProgramEnded(); })) << console_->Capture();
+}
+
+// The request server serves a caller's request from an image in drive E:,
+// as from a disc in a drive.
+TEST(ImageDiscServer, ARequestIsServedFromAnImageInDriveE) {
+  testing::ScratchDir dir;
+  testing::WriteTestBoard(dir, {.comPort = "/dev/null"});
+  const std::string zip = testing::RandomZip(dir.path() / "scratch", 20000);
+  dir.Write("imagetree/GAMES/ARCADE.ZIP", zip);
+  dir.Write("imagetree/README.TXT", "about the disc\r\n");
+  testing::StampTree(dir.path() / "imagetree", kDiscTime);
+  ASSERT_TRUE(testing::MakeDiscImage(dir.path() / "imagetree", dir.path() / "discs/arcade.img"));
+  dir.Write("KESL/KESLHOST.CFG", "C: ..\nD: ../discs/GAMES cdrom\nE: ../discs/arcade.img cdrom\n");
+  const fs::path work = dir.path() / "KESL";
+  const std::string number = testing::KeslCdNumber("E:", work);
+  ASSERT_FALSE(number.empty());
+  ASSERT_NE(number, "0");
+
+  const std::string code = exchange::CallerCode("JOHN DOE");
+  std::time_t now = std::time(nullptr);
+  char date[16];
+  std::strftime(date, sizeof date, "%m-%d-%Y", std::localtime(&now));
+  dir.Write("KESL/USEROFRL.DAT", code + ".OLR,JOHN DOE," + date + "\r\n");
+  dir.Write("KESL/" + code + ".OLR", testing::CrLfLines({number + ",Arcade Disc,#:\\GAMES\\ARCADE.ZIP," + date,
+                                                         number + ",Arcade Disc,#:\\README.TXT," + date}));
+
+  unsetenv("KESL_HOST");
+  testing::TmuxSession server({std::string(KESL_BIN_DIR) + "/kesl_frs", "DOORCONF.CFG"}, work.string());
+  auto step = [&](const std::string& text, const std::vector<std::string>& keys) {
+    ASSERT_TRUE(server.WaitFor(text, 15000)) << "waiting for " << text << "\n" << server.Capture();
+    server.SendKeys(keys);
+  };
+  step("<press TAB> or <click MOUSE>", {"Enter"});
+  step("Process Request by User Name", {"u"});
+  step("Process User:", {"Enter"});
+  step("Process File Request for JOHN DOE ?", {"Enter"});
+  step("      E:\\", {"Down", "Down", "Enter"});
+  step("Your CD is in Drive E:\\ ?", {"Enter"});
+  step("File Request:", {"Enter"});
+  step("Process 'Arcade Disc-CD' for JOHN DOE ?", {"Enter"});
+  step("All Requests Processed in:", {"Enter"});
+  step("Process Request by User Name", {"M-x"});
+  ASSERT_TRUE(server.WaitForEnd(10000)) << server.Capture();
+
+  const fs::path waiting = work / code;
+  EXPECT_EQ(testing::ScratchDir::Read(waiting / "README.TXT"), "about the disc\r\n");
+  const std::string archive = (waiting / "ARCADE.ZIP").string();
+  EXPECT_NE(RunTool({"unzip", "-z", archive}).out.find("The Test Board"), std::string::npos);
+  EXPECT_EQ(RunTool({"unzip", "-tq", archive}).status, 0);
+  EXPECT_EQ(testing::ScratchDir::Read(dir.path() / "imagetree/GAMES/ARCADE.ZIP"), zip);
+  EXPECT_EQ(testing::SplitCrLf(testing::ScratchDir::Read(work / "KESL_FRS.LOG")).size(), 2u);
+  EXPECT_FALSE(fs::exists(work / "KESL_FRS.ERR"));
+  EXPECT_FALSE(fs::exists(work / "USEROFRL.DAT"));
 }
 
 }  // namespace
