@@ -151,9 +151,11 @@ std::string Failed(const std::string& what, int error) { return what + " (DOS er
 
 }  // namespace
 
-std::string PublishDisc(host::Host& host, const PublishOrder& order,
+std::string PublishDisc(host::Host& host, const PublishOrder& given,
                         const std::function<void(size_t done, size_t total)>& progress, PublishSummary* summary) {
   *summary = PublishSummary();
+  PublishOrder order = given;
+  order.indexFile = text::UpperAscii(order.indexFile);  // the index file is named as the catalogue names it
   host::FileSystem& files = host.files();
   const char letter = static_cast<char>(std::toupper(static_cast<unsigned char>(order.drive)));
   const std::string drive = std::string(1, letter) + ":";
@@ -292,7 +294,7 @@ std::string PublishDisc(host::Host& host, const PublishOrder& order,
   }
 
   // The catalogue entry, renamed where it stands or added at the end.
-  const std::string entryLine = "#:\\,RL," + order.name + "," + text::UpperAscii(order.indexFile) + ",0,0";
+  const std::string entryLine = "#:\\,RL," + order.name + "," + order.indexFile + ",0,0";
   int lineNumber = 0;
   summary->entryAdded = ownEntry == 0;
   summary->catalogueEntry = ownEntry == 0 ? entries + 1 : ownEntry;
