@@ -51,12 +51,17 @@ int64_t DosFileSystem::Size(std::string_view path) {
 int DosFileSystem::Open(std::string_view path, FileMode mode, File* file, int recordLength) {
   ResolvedPath resolved = Resolve(path);
   if (int error = PathError(resolved)) return error;
-  // On a CD drive a binary open gets read access only, as a BASIC binary
-  // open falls back to it: reading works, writing fails with 5.
-  if (resolved.readOnly && (mode == FileMode::kInput || mode == FileMode::kBinary))
-    return resolver_.BackendOf(resolved.hostPath).OpenForReading(resolved.hostPath, mode, file);
   if (Writes(mode) && resolved.readOnly) return dos_error::kAccessDenied;
+  if (resolver_.OnImage(resolved.hostPath))
+    return resolver_.BackendOf(resolved.hostPath).OpenForReading(resolved.hostPath, mode, file);
   return file->Open(resolved.hostPath, mode, recordLength);
+}
+
+int DosFileSystem::OpenToRead(std::string_view path, File* file) {
+  ResolvedPath resolved = Resolve(path);
+  if (int error = PathError(resolved)) return error;
+  if (!resolved.exists) return dos_error::kFileNotFound;
+  return resolver_.BackendOf(resolved.hostPath).OpenForReading(resolved.hostPath, FileMode::kBinary, file);
 }
 
 int DosFileSystem::OpenNew(std::string_view path, File* file) {

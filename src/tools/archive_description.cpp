@@ -55,10 +55,7 @@ bool IsArchiveName(std::string_view name) {
 
 std::string ReadFileIdDiz(host::FileSystem& files, std::string_view path) {
   auto source = std::make_unique<Source>();
-  if (files.Open(path, host::FileMode::kBinary, &source->file) != 0 &&
-      files.Open(path, host::FileMode::kInput, &source->file) != 0)
-    return "";
-  // A text-mode open stops at Ctrl-Z: reopen binary where the file system allows.
+  if (files.OpenToRead(path, &source->file) != 0) return "";
   struct archive* archive = archive_read_new();
   archive_read_support_format_zip(archive);
   archive_read_support_format_lha(archive);
