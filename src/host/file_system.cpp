@@ -52,16 +52,20 @@ int DosFileSystem::Open(std::string_view path, FileMode mode, File* file, int re
   ResolvedPath resolved = Resolve(path);
   if (int error = PathError(resolved)) return error;
   if (Writes(mode) && resolved.readOnly) return dos_error::kAccessDenied;
-  if (resolver_.OnImage(resolved.hostPath))
-    return resolver_.BackendOf(resolved.hostPath).OpenForReading(resolved.hostPath, mode, file);
-  return file->Open(resolved.hostPath, mode, recordLength);
+  int error = resolver_.OnImage(resolved.hostPath)
+                  ? resolver_.BackendOf(resolved.hostPath).OpenForReading(resolved.hostPath, mode, file)
+                  : file->Open(resolved.hostPath, mode, recordLength);
+  if (error == 0) file->set_name(std::string(path));
+  return error;
 }
 
 int DosFileSystem::OpenToRead(std::string_view path, File* file) {
   ResolvedPath resolved = Resolve(path);
   if (int error = PathError(resolved)) return error;
   if (!resolved.exists) return dos_error::kFileNotFound;
-  return resolver_.BackendOf(resolved.hostPath).OpenForReading(resolved.hostPath, FileMode::kBinary, file);
+  int error = resolver_.BackendOf(resolved.hostPath).OpenForReading(resolved.hostPath, FileMode::kBinary, file);
+  if (error == 0) file->set_name(std::string(path));
+  return error;
 }
 
 int DosFileSystem::OpenNew(std::string_view path, File* file) {
