@@ -5,8 +5,8 @@
 // instant (the record's own zone offset applied, so the same on every
 // machine) and where a file's data lie in the image. The tree is read once
 // through libisofs; nothing is mounted and nothing is held of the files'
-// data. Symbolic links and special files of Rock Ridge are left out: a CD
-// drive under DOS had none.
+// data. A Rock Ridge symbolic link or special file is what a DOS machine
+// saw of it, an empty file: nothing it points to is ever read.
 #pragma once
 
 #include <cstdint>

@@ -217,6 +217,28 @@ TEST_F(ImageDriveTest, ADamagedImageIsADriveThatIsNotReady) {
   EXPECT_TRUE(problems_.empty());
 }
 
+// No name leaves the image: ".." stops at the drive's root, and a Rock
+// Ridge symbolic link is what a DOS machine saw of it, an empty file:
+// nothing it points to is ever read.
+TEST_F(ImageDriveTest, NoNameLeadsOutOfTheImage) {
+  scratch_.Write("disc/README.TXT", "inside");
+  fs::create_symlink("/etc/passwd", scratch_.path() / "disc/PASSWD");
+  fs::create_symlink("README.TXT", scratch_.path() / "disc/ALSO.TXT");
+  ASSERT_TRUE(MakeDiscImage(scratch_.path() / "disc", scratch_.path() / "games", {"-R"}));
+  map_.SetDrive('D', (scratch_.path() / "games").string(), true);
+  const std::string image = (scratch_.path() / "games").string();
+  EXPECT_EQ(resolver_.Resolve("D:\\..\\..\\README.TXT").hostPath, image + "/README.TXT");
+  EXPECT_TRUE(files_.Exists("D:\\..\\..\\README.TXT"));
+  EXPECT_EQ(files_.Size("D:\\PASSWD"), 0);
+  EXPECT_EQ(files_.Size("D:\\ALSO.TXT"), 0);
+  ASSERT_EQ(files_.Copy("D:\\PASSWD", "C:\\PASSWD"), 0);
+  EXPECT_EQ(ScratchDir::Read(scratch_.path() / "bbs/PASSWD"), "");
+  const std::vector<std::string> root = DirListingLines("D:\\", resolver_);
+  ASSERT_EQ(root.size(), 10u);
+  EXPECT_EQ(root[5].substr(0, 26), "ALSO     TXT             0");
+  EXPECT_EQ(root[6].substr(0, 26), "PASSWD                   0");
+}
+
 TEST_F(ImageDriveTest, AnotherImageInTheSamePlaceIsReadAnew) {
   MapDisc({"-J", "-R"});
   EXPECT_TRUE(files_.Exists("D:\\README.TXT"));
