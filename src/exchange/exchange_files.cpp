@@ -58,8 +58,11 @@ int StartRewrite(host::FileSystem& files, std::string_view sharedFile, std::stri
 
 }  // namespace
 
-RewriteResult RewriteFile(host::FileSystem& files, std::string_view sharedFile, std::string_view temporaryFile,
-                          const std::function<bool(std::string* line)>& keep, bool deleteWhenEmpty) {
+namespace {
+
+RewriteResult Rewrite(host::FileSystem& files, std::string_view sharedFile, std::string_view temporaryFile,
+                      const std::function<bool(std::string* line)>& keep, bool deleteWhenEmpty,
+                      const std::vector<std::string>& appended) {
   RewriteResult result;
   ExchangeLock lock(files, sharedFile);
   if ((result.error = lock.error())) return result;
@@ -67,6 +70,11 @@ RewriteResult RewriteFile(host::FileSystem& files, std::string_view sharedFile, 
   host::HeldFile target;  // deleted on every way out unless put in place
   if ((result.error = StartRewrite(files, sharedFile, temporaryFile, &source, &target, &result))) return result;
   result.error = CopySurvivors(source, target.file(), keep, &result);
+  for (size_t i = 0; i < appended.size() && !result.error; ++i) {
+    result.error = target.file().WriteLine(appended[i]);
+    if (!result.error) ++result.kept;
+  }
+  if (!result.error && !appended.empty()) result.error = target.file().Sync();
   source.Close();
   if (result.error) return result;
   if (deleteWhenEmpty && result.kept == 0) {
@@ -76,6 +84,19 @@ RewriteResult RewriteFile(host::FileSystem& files, std::string_view sharedFile, 
   if ((result.error = target.PutInPlaceOf(sharedFile))) return result;
   result.error = target.Release();
   return result;
+}
+
+}  // namespace
+
+RewriteResult RewriteFile(host::FileSystem& files, std::string_view sharedFile, std::string_view temporaryFile,
+                          const std::function<bool(std::string* line)>& keep, bool deleteWhenEmpty) {
+  return Rewrite(files, sharedFile, temporaryFile, keep, deleteWhenEmpty, {});
+}
+
+RewriteResult RewriteFileAppending(host::FileSystem& files, std::string_view sharedFile,
+                                   std::string_view temporaryFile, const std::function<bool(std::string* line)>& keep,
+                                   const std::vector<std::string>& appended) {
+  return Rewrite(files, sharedFile, temporaryFile, keep, false, appended);
 }
 
 RewriteResult RewriteHeldFile(host::FileSystem& files, host::HeldFile& held, std::string_view temporaryFile,

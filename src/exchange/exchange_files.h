@@ -17,6 +17,7 @@
 #include <functional>
 #include <string>
 #include <string_view>
+#include <vector>
 
 #include "exchange/exchange_records.h"
 #include "host/file_system.h"
@@ -71,6 +72,12 @@ RewriteResult RewriteFile(host::FileSystem& files, std::string_view sharedFile, 
 // failure `held` still holds the old file, unchanged.
 RewriteResult RewriteHeldFile(host::FileSystem& files, host::HeldFile& held, std::string_view temporaryFile,
                               const std::function<bool(std::string* line)>& keep);
+
+// As RewriteFile, with `appended` written after the kept lines, in the same
+// step (a catalogue entry updated where it stands or added at the end).
+RewriteResult RewriteFileAppending(host::FileSystem& files, std::string_view sharedFile,
+                                   std::string_view temporaryFile, const std::function<bool(std::string* line)>& keep,
+                                   const std::vector<std::string>& appended);
 
 // How many records of fieldsPerRecord fields the file holds, counted by its
 // fields (CountRecords); 0 when it is missing.

@@ -31,4 +31,9 @@ void LogFailedRewrite(Server& server, const std::string& file, int error) {
   WriteServerError(server, ServerStamp(server) + " KESL_FRS v1.0: File " + file + " ERROR: " + std::to_string(error));
 }
 
+void WriteDriveProblem(Server& server, const std::string& problem) {
+  if (server.settings.workDir.empty()) return;
+  WriteServerError(server, ServerStamp(server) + " KESL_FRS v1.0: " + problem);
+}
+
 }  // namespace kesl::server

@@ -15,6 +15,9 @@ std::string ServerStamp(Server& server);
 // The line appended (the file made when missing); the result is not looked at.
 void WriteServerLog(Server& server, const std::string& line);
 void WriteServerError(Server& server, const std::string& line);
+// The KESL_FRS.ERR line of a drive that cannot be read (a damaged disc
+// image), from the host's problem report.
+void WriteDriveProblem(Server& server, const std::string& problem);
 
 // The KESL_FRS.ERR lines for a leftover removed and a failed rewrite of `file`.
 void LogRemovedLeftover(Server& server, const std::string& path);
