@@ -6,7 +6,7 @@
 
 namespace kesl::testing {
 
-KitFixture::KitFixture(bool remote, int ansiLevel) : console_(host::LocalConsole::Headless()) {
+KitFixture::KitFixture(bool remote, int ansiLevel, std::string_view lineKind) : console_(host::LocalConsole::Headless()) {
   // As for the door's children: their error output is kept for the error log.
   host::ChildChannels channels;
   channels.keepErrors = true;
@@ -23,7 +23,7 @@ KitFixture::KitFixture(bool remote, int ansiLevel) : console_(host::LocalConsole
     caller_ = std::make_unique<CallerEnd>(pair[1]);
     int code = 0;
     std::string reason;
-    kit_->line = host::OpenCallerLine("fd:" + std::to_string(pair[0]), host::LineSettings{}, &code, &reason);
+    kit_->line = host::OpenCallerLine(std::string(lineKind) + std::to_string(pair[0]), host::LineSettings{}, &code, &reason);
     kit_->state.baudRate = 2400;
     kit_->state.connectRate = 2400;
     kit_->state.portNumber = 1;

@@ -18,8 +18,9 @@ namespace kesl::testing {
 
 class KitFixture {
  public:
-  // remote: a caller line at 2400 bits per second on a socketpair.
-  explicit KitFixture(bool remote, int ansiLevel = 1);
+  // remote: a caller line at 2400 bits per second on a socketpair, opened
+  // as `lineKind` + the descriptor ("fd:", or "telnet:fd:" for telnet).
+  explicit KitFixture(bool remote, int ansiLevel = 1, std::string_view lineKind = "fd:");
   ~KitFixture();
 
   link::DoorKit& kit() { return *kit_; }

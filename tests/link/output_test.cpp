@@ -218,53 +218,74 @@ bool SendUntilTheCallEnds(DoorKit& kit, size_t pieces) {
 
 // A caller who stops reading: the line fills and takes nothing more, and
 // after the keyboard time-out by the clock (no real wait) the call ends as
-// on a lost carrier, logged, with the drop file written back.
+// on a lost carrier, logged, with the drop file written back. So on every
+// kind of line: one that passes the door's bytes as they are, and the ones
+// that encode them first (telnet, UTF-8).
 TEST(LineStall, ACallerWhoStopsReadingEndsTheCallAfterTheKeyboardTimeOut) {
-  KitFixture f(true);
-  testing::ScratchDir dir;
-  BoardCall(f.kit(), dir);
-  std::vector<std::string> logged;
-  f.kit().hooks.logError = [&](std::string_view text) { logged.emplace_back(text); };
-  f.StopReading();
-  const double start = f.clock().SecondsSinceMidnight();
+  const struct {
+    const char* kind;
+    const char* entry;
+    bool utf8;
+  } lines[] = {
+      {"plain", "fd:", false},
+      {"telnet", "telnet:fd:", false},
+      {"UTF-8", "fd:", true},
+  };
+  for (const auto& line : lines) {
+    SCOPED_TRACE(line.kind);
+    KitFixture f(true, 1, line.entry);
+    ASSERT_TRUE(f.kit().line);
+    if (line.utf8) f.kit().line->SetUtf8(true);
+    testing::ScratchDir dir;
+    BoardCall(f.kit(), dir);
+    std::vector<std::string> logged;
+    f.kit().hooks.logError = [&](std::string_view text) { logged.emplace_back(text); };
+    f.StopReading();
+    const double start = f.clock().SecondsSinceMidnight();
 
-  ASSERT_TRUE(SendUntilTheCallEnds(f.kit(), 1000000));
-  const double waited = f.clock().SecondsSinceMidnight() - start;
-  EXPECT_GE(waited, 300);
-  EXPECT_LT(waited, 300 + 3 + 31);  // the time-out, the exit's own pauses, and one step of the watch
-  EXPECT_EQ(logged, std::vector<std::string>{"User Stopped Reading."});
-  EXPECT_EQ(f.kit().state.baudRate, 1);  // the lost-carrier exit
-  bool dropped = false;
-  for (int row = 1; row <= 23; ++row) dropped = dropped || f.screen().RowText(row).starts_with("Carrier Dropped...");
-  EXPECT_TRUE(dropped);
-  const std::string drop = testing::ScratchDir::Read(dir.path() / "DORINFO1.DEF");
-  EXPECT_TRUE(drop.ends_with("\r\n 55 \r\n")) << drop;  // the minutes left, written back
-  EXPECT_TRUE(f.kit().startupMessages.empty()) << f.kit().startupMessages.front();  // written back without a fault
+    ASSERT_TRUE(SendUntilTheCallEnds(f.kit(), 1000000));
+    const double waited = f.clock().SecondsSinceMidnight() - start;
+    EXPECT_GE(waited, 300);
+    EXPECT_LT(waited, 300 + 3 + 31);  // the time-out, the exit's own pauses, and one step of the watch
+    EXPECT_EQ(logged, std::vector<std::string>{"User Stopped Reading."});
+    EXPECT_EQ(f.kit().state.baudRate, 1);  // the lost-carrier exit
+    bool dropped = false;
+    for (int row = 1; row <= 23; ++row) dropped = dropped || f.screen().RowText(row).starts_with("Carrier Dropped...");
+    EXPECT_TRUE(dropped);
+    const std::string drop = testing::ScratchDir::Read(dir.path() / "DORINFO1.DEF");
+    EXPECT_TRUE(drop.ends_with("\r\n 55 \r\n")) << drop;  // the minutes left, written back
+    EXPECT_TRUE(f.kit().startupMessages.empty()) << f.kit().startupMessages.front();  // written back without a fault
+  }
 }
 
 // A caller who stops reading for less than the time-out (less one step of
 // the watch, a tenth of it) and reads again keeps the call, and gets every
-// byte.
+// byte, on a line that passes them as they are and on one that encodes them.
 TEST(LineStall, APauseShorterThanTheTimeOutKeepsTheCallAndEveryByte) {
-  for (int pauseSeconds : {60, 240}) {
-    KitFixture f(true);
-    f.kit().hooks.logError = [](std::string_view text) { ADD_FAILURE() << text; };
-    f.StopReading();
-    ClockWithEvent clock(f.clock(), f.clock().SecondsSinceMidnight() + pauseSeconds, [&] { f.ResumeReading(); });
-    DoorKit kit(f.kit().console, clock, f.kit().files, f.kit().commands, f.kit().map);
-    kit.state = f.kit().state;
-    kit.line = std::move(f.kit().line);
+  for (const char* entry : {"fd:", "telnet:fd:"}) {
+    for (int pauseSeconds : {60, 240}) {
+      SCOPED_TRACE(std::string(entry) + " " + std::to_string(pauseSeconds) + " s");
+      KitFixture f(true, 1, entry);
+      ASSERT_TRUE(f.kit().line);
+      f.Sent();  // a telnet line's greeting
+      f.kit().hooks.logError = [](std::string_view text) { ADD_FAILURE() << text; };
+      f.StopReading();
+      ClockWithEvent clock(f.clock(), f.clock().SecondsSinceMidnight() + pauseSeconds, [&] { f.ResumeReading(); });
+      DoorKit kit(f.kit().console, clock, f.kit().files, f.kit().commands, f.kit().map);
+      kit.state = f.kit().state;
+      kit.line = std::move(f.kit().line);
 
-    std::string expected;
-    for (int k = 0; k < 20000; ++k) expected += "line " + std::to_string(k) + "\r\n";
-    try {
-      for (size_t at = 0; at < expected.size(); at += 37) SendRemote(kit, expected.substr(at, 37));
-      WaitOutputDrained(kit);
-    } catch (const DoorEnded&) {
-      ADD_FAILURE() << "the call ended after a pause of " << pauseSeconds << " s";
+      std::string expected;
+      for (int k = 0; k < 20000; ++k) expected += "line " + std::to_string(k) + "\r\n";
+      try {
+        for (size_t at = 0; at < expected.size(); at += 37) SendRemote(kit, expected.substr(at, 37));
+        WaitOutputDrained(kit);
+      } catch (const DoorEnded&) {
+        ADD_FAILURE() << "the call ended";
+      }
+      f.kit().line = std::move(kit.line);
+      EXPECT_EQ(f.Sent(), expected);
     }
-    f.kit().line = std::move(kit.line);
-    EXPECT_EQ(f.Sent(), expected) << pauseSeconds;
   }
 }
 
