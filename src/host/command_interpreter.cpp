@@ -8,6 +8,7 @@
 #include "host/child_process.h"
 #include "host/command_line.h"
 #include "host/dir_listing.h"
+#include "host/dos_error.h"
 #include "host/program_lookup.h"
 
 namespace kesl::host {
@@ -45,6 +46,8 @@ CommandInterpreter::CommandInterpreter(const PathResolver& resolver, FileSystem&
 
 std::string CommandInterpreter::HostPathOf(const std::string& argument) const {
   ResolvedPath resolved = resolver_.Resolve(argument);
+  // A path the resolver refuses (a link leading off its drive) is not handed on.
+  if (resolved.error == dos_error::kFileNotFound) return argument;
   return resolved.hostPath.empty() ? argument : resolved.hostPath;
 }
 
