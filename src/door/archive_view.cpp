@@ -28,7 +28,14 @@ void ViewArchive(Door& door) {
   const int place = PickPageArchive(door);
   EraseLetterPrompt(door);
   if (place == 0) return;
-  const std::string archive = door.call.dirPath + "\\" + door.call.filePage[place - 1].name;
+  const std::string& name = door.call.filePage[place - 1].name;
+  const std::string archive = door.call.dirPath + "\\" + name;
+  // A name that could lead off its directory (or add to the command line) names no archive.
+  if (!IsListedArchive(door.call.dirPath, name)) {
+    WriteErrorLog(door, "! " + LogStamp(door) + " KESL v1.2b: " + archive + " Not Exist.");
+    ShowTimedMessage(door, "Viewing Error: @X0F" + archive + "@X02 Not Exist...    ", 5, 21, 3);
+    return;
+  }
   host::CommandResult listed = kit.commands.Run("PKUNZIP -v " + archive + " > " + listing);
   if (!listed.ran) {
     if (kit.files.Exists(listing)) kit.files.Delete(listing);  // the redirection's empty file

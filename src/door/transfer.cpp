@@ -8,6 +8,7 @@
 #include "door/door_logs.h"
 #include "door/door_messages.h"
 #include "door/tag_files.h"
+#include "host/dos_name.h"
 #include "link/file_helpers.h"
 #include "link/output.h"
 #include "text/fields.h"
@@ -42,18 +43,35 @@ bool IsZipName(const std::string& name) {
 
 enum class Outcome { kNext, kStop };
 
+// The tag files go however the transfer ends: it consumes the tag list.
+class TagListConsumed {
+ public:
+  explicit TagListConsumed(Door& door) : door_(door) {}
+  ~TagListConsumed() { DeleteTagFiles(door_); }
+  TagListConsumed(const TagListConsumed&) = delete;
+  TagListConsumed& operator=(const TagListConsumed&) = delete;
+
+ private:
+  Door& door_;
+};
+
 // One tag: copied, commented, checked against time and allowance, sent.
 Outcome TransferTag(Door& door, const TagRecord& tag) {
   link::DoorKit& kit = door.kit;
   const std::string name = text::TrimBoth(tag.name);
   const std::string source = text::TrimBoth(tag.dirPath) + "\\" + name;
-  const std::string copy = NodeFile(door, name);
 
   ShowTimedMessage(door, "Transfering @X0F" + tag.name + "@X02 to Hard Disk...    ", 0, 21, 3);
+  // A name that could lead off its directory names no file: nothing is copied, sent or deleted.
+  if (!IsListedArchive(tag.dirPath, tag.name)) {
+    ReportMissingArchive(door, source);
+    return Outcome::kNext;
+  }
+  const NodeCopy held(door, NodeFile(door, name));
+  const std::string& copy = held.path();
   if (link::CopyFile(kit, source, copy) != 0) {
     kit.files.Delete(copy);  // no part copy stays behind
-    WriteErrorLog(door, "! " + LogStamp(door) + " KESL v1.2b: " + source + " Not Exist.");
-    ShowTimedMessage(door, "Transfering Error: @X0F" + source + "@X02 Not Exist...    ", 5, 21, 3);
+    ReportMissingArchive(door, source);
     return Outcome::kNext;
   }
   if (IsZipName(name)) {
@@ -79,14 +97,21 @@ Outcome TransferTag(Door& door, const TagRecord& tag) {
   // well. A sender that never started sent nothing.
   if (started) WriteActivityLog(door, "# " + LogStamp(door) + " KESL v1.2b, DownLoad: " + copy);
   if (kit.state.connectRate != 0) kit.files.Delete(copy);
-  if (call.carrierGone == 1) {  // the caller hung up: the call ends, no tag left behind
-    DeleteTagFiles(door);
-    link::CarrierLossExit(kit);
-  }
+  // The caller hung up: the call ends, with neither copy nor tag left behind.
+  if (call.carrierGone == 1) link::CarrierLossExit(kit);
   return Outcome::kNext;
 }
 
 }  // namespace
+
+bool IsListedArchive(const std::string& dirPath, const std::string& name) {
+  return host::IsPlainDosName(text::TrimBoth(name)) && host::IsPlainDosPath(text::TrimBoth(dirPath));
+}
+
+void ReportMissingArchive(Door& door, const std::string& path) {
+  WriteErrorLog(door, "! " + LogStamp(door) + " KESL v1.2b: " + path + " Not Exist.");
+  ShowTimedMessage(door, "Transfering Error: @X0F" + path + "@X02 Not Exist...    ", 5, 21, 3);
+}
 
 bool RunZmodemSender(Door& door, const std::string& path) {
   const std::string command = "DSZ port " + text::NumberText(door.kit.state.portNumber) + " ha both sz -r " + path;
@@ -139,10 +164,10 @@ void CommentArchive(Door& door, const std::string& path) {
 void TransferTaggedFiles(Door& door) {
   TransferLineSpeed(door);
   ChangeDirOrFail(door, door.settings.workDir + door.call.nodeDir);
+  const TagListConsumed consumed(door);
   const int count = ReadTagCount(door);
   for (int k = 1; k <= count; ++k)
     if (TransferTag(door, ReadTag(door, k)) == Outcome::kStop) break;
-  DeleteTagFiles(door);
 }
 
 }  // namespace kesl::door

@@ -261,6 +261,7 @@ TEST(GlobalDownload, PlainFileNames) {
       {"ARCADE.ZIP", true}, {"A", true}, {"~$%&!#`-_.X1", true}, {"NAME.", true},
       {"", false}, {".", false}, {"..", false}, {"...", false}, {".HIDDEN", false},
       {"A\\B", false}, {"A/B", false}, {"E:X", false}, {"A B", false}, {"ARCADEGAMES.ZIP", false},
+      {"A..ZIP", false}, {"GAME..", false}, {">KESL.CFG", false}, {"A|B", false},
   };
   for (const Case& c : cases) EXPECT_EQ(door::IsPlainFileName(c.name), c.plain) << c.name;
 }
