@@ -7,6 +7,7 @@
 #include <spawn.h>
 #include <sys/wait.h>
 
+#include <algorithm>
 #include <cctype>
 #include <filesystem>
 #include <string>
@@ -229,6 +230,63 @@ TEST(TransferTest, CallerHangingUpDuringTheTransferEndsTheCallWithNothingLeftBeh
   EXPECT_NE(d.f.ErrorLog().find(" KESL v1.2b: User Dropped Carrier.\r\n"), std::string::npos);
   EXPECT_EQ(d.f.ActivityLog().find(d.DownloadLine("TWO.ARJ")), std::string::npos);
   EXPECT_EQ(d.f.kit().state.baudRate, 1);  // ended as any carrier loss
+}
+
+// Wherever the call ends by the caller hanging up, no copy and no tag file
+// stays in the node directory: the hang-up is noticed by the carrier test
+// after a sender, or only by the next output (after the comment step of
+// the next tag, say, when the test after the sender still found carrier).
+TEST(TransferTest, AHangUpAtAnyMomentOfAMultiFileDownloadLeavesTheNodeDirectoryClean) {
+  // Stand-ins that hang up (the board's signal) on their n-th run, and
+  // otherwise do nothing; HANGUP.AT in the work directory holds "DSZ n" or "RAVENTOL n".
+  constexpr char kHangingStandIn[] =
+      "#!/bin/sh\n"
+      "me=$(basename \"$0\")\n"
+      "echo \"$me $*\" >> \"$KESL_TEST_WORK/RUNS\"\n"
+      "runs=$(grep -c \"^$me \" \"$KESL_TEST_WORK/RUNS\")\n"
+      "if [ \"$me $runs\" = \"$(cat \"$KESL_TEST_WORK/HANGUP.AT\")\" ]; then kill -HUP $PPID; fi\n";
+  struct Case {
+    const char* moment;
+    const char* hangUpAt;  // "" for a caller gone before the download
+    std::vector<std::string> sent;
+  } cases[] = {
+      {"caller gone before the download", "", {}},
+      {"during the first file's transfer", "DSZ 1", {"ONE.ARJ"}},
+      {"while the second file is commented", "RAVENTOL 1", {"ONE.ARJ"}},
+      {"during the second file's transfer", "DSZ 2", {"ONE.ARJ", "TWO.ZIP"}},
+  };
+  for (const Case& c : cases) {
+    SCOPED_TRACE(c.moment);
+    Download d;
+    testing::ScopedEnv work("KESL_TEST_WORK", d.f.dir().str());
+    for (const char* program : {"NODE01/DSZ", "RAVENTOL"}) {
+      fs::path standIn = d.f.dir().Write(program, kHangingStandIn);
+      fs::permissions(standIn, fs::perms::owner_all);
+    }
+    d.f.dir().Write("HANGUP.AT", std::string(c.hangUpAt) + "\n");
+    d.Disc("ONE.ARJ", "1");
+    d.Disc("TWO.ZIP", kEmptyZip);
+    d.Disc("THREE.ARJ", "3");
+    d.Tags({"ONE.ARJ", "TWO.ZIP", "THREE.ARJ"});
+    if (std::string(c.hangUpAt).empty()) d.f.kitFixture().HangUp();
+
+    EXPECT_THROW(door::TransferTaggedFiles(d.f.door()), link::DoorEnded);
+    host::ClearHangUpForTesting();
+
+    std::vector<std::string> senderRuns;
+    for (const std::string& name : c.sent) senderRuns.push_back("DSZ " + d.SenderCall(name));
+    std::vector<std::string> runs;
+    std::string text = d.f.Read("RUNS");
+    for (size_t start = 0, end; (end = text.find('\n', start)) != std::string::npos; start = end + 1)
+      if (text.compare(start, 4, "DSZ ") == 0) runs.push_back(text.substr(start, end - start));
+    EXPECT_EQ(runs, senderRuns);
+    std::vector<std::string> left;
+    for (const fs::directory_entry& entry : fs::directory_iterator(d.f.dir().path() / "NODE01"))
+      left.push_back(entry.path().filename().string());
+    std::sort(left.begin(), left.end());
+    EXPECT_EQ(left, std::vector<std::string>{"DSZ"});  // the stand-in alone
+    EXPECT_EQ(d.f.kit().state.baudRate, 1);            // ended as any carrier loss
+  }
 }
 
 // Runs a program found on PATH in the current directory; its exit status.
