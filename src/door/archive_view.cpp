@@ -10,6 +10,7 @@
 #include "door/transfer.h"
 #include "link/display_file.h"
 #include "link/output.h"
+#include "text/fields.h"
 
 namespace kesl::door {
 
@@ -32,8 +33,9 @@ void ViewArchive(Door& door) {
   const std::string archive = door.call.dirPath + "\\" + name;
   // A name that could lead off its directory (or add to the command line) names no archive.
   if (!IsListedArchive(door.call.dirPath, name)) {
-    WriteErrorLog(door, "! " + LogStamp(door) + " KESL v1.2b: " + archive + " Not Exist.");
-    ShowTimedMessage(door, "Viewing Error: @X0F" + archive + "@X02 Not Exist...    ", 5, 21, 3);
+    const std::string shown = text::TrimBoth(door.call.dirPath) + "\\" + text::TrimBoth(name);
+    WriteErrorLog(door, "! " + LogStamp(door) + " KESL v1.2b: " + shown + " Not Exist.");
+    ShowTimedMessage(door, "Viewing Error: @X0F" + shown + "@X02 Not Exist...    ", 5, 21, 3);
     return;
   }
   host::CommandResult listed = kit.commands.Run("PKUNZIP -v " + archive + " > " + listing);

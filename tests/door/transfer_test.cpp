@@ -18,6 +18,7 @@
 #include "door/tag_files.h"
 #include "host/caller_line.h"
 #include "support/caller_pty.h"
+#include "text/fields.h"
 
 namespace kesl {
 namespace {
@@ -289,6 +290,40 @@ TEST(TransferTest, AHangUpAtAnyMomentOfAMultiFileDownloadLeavesTheNodeDirectoryC
   }
 }
 
+// The hostile names of list entries, as tags and as the archive to view.
+constexpr const char* kHostileNames[] = {"..\\KESL.CFG", ">..\\KESL.CFG", "A KESL.CFG", "C:KESL.CFG",
+                                         "\\KESL.CFG",   "../KESL.CFG",  "..",         "<KESL.CFG"};
+
+// A tag whose name could lead off its directory sends, copies and deletes
+// nothing: it is reported as a missing file and the next tag goes on.
+TEST(TransferTest, TagsNamingAnythingButAFileOfTheirDirectoryAreMissingFiles) {
+  for (const char* hostile : kHostileNames) {
+    SCOPED_TRACE(hostile);
+    Download d;
+    d.StandInSender();
+    d.f.dir().Write("KESL.CFG", "the board's settings\r\n");
+    d.f.dir().Write("CD/KESL.CFG", "a disc file of that name");
+    d.Disc("KESL.CFG", "another one");
+    d.Disc("GOOD.ARJ", "good");
+    d.Tags({hostile, "GOOD.ARJ"});
+
+    door::TransferTaggedFiles(d.f.door());
+
+    EXPECT_EQ(d.SenderCalls(), std::vector<std::string>{d.SenderCall("GOOD.ARJ")});
+    EXPECT_EQ(d.f.Read("KESL.CFG"), "the board's settings\r\n");
+    EXPECT_EQ(d.f.Read("CD/KESL.CFG"), "a disc file of that name");
+    EXPECT_EQ(d.f.Read("CD/GAMES/KESL.CFG"), "another one");
+    const std::string path = std::string("D:\\GAMES\\") + hostile;
+    EXPECT_NE(d.f.ErrorLog().find(" KESL v1.2b: " + path + " Not Exist.\r\n"), std::string::npos) << d.f.ErrorLog();
+    EXPECT_NE(Plain(d.f.kitFixture().Sent()).find("Transfering Error: " + path + " Not Exist...    "),
+              std::string::npos);
+    std::vector<std::string> left;
+    for (const fs::directory_entry& entry : fs::directory_iterator(d.f.dir().path() / "NODE01"))
+      left.push_back(entry.path().filename().string());
+    EXPECT_EQ(left, std::vector<std::string>{"DSZ"});
+  }
+}
+
 // Runs a program found on PATH in the current directory; its exit status.
 int RunTool(std::vector<std::string> argv) {
   std::vector<char*> args;
@@ -361,6 +396,25 @@ TEST(ArchiveViewTest, NoPlaceChosenOnlyRemovesTheEarlierListing) {
     EXPECT_FALSE(d.InNode("VZIP.DAT"));
     EXPECT_EQ(d.f.door().call.filePage[0].letter, "A");
     EXPECT_EQ(Plain(d.f.kitFixture().Sent()).find("File not found"), std::string::npos);
+  }
+}
+
+TEST(ArchiveViewTest, ANameThatCouldLeaveItsDirectoryIsNotListedAndReportedMissing) {
+  for (const char* hostile : kHostileNames) {
+    SCOPED_TRACE(hostile);
+    Download d;
+    d.f.dir().Write("KESL.CFG", "the board's settings\r\n");
+    d.f.door().call.filePage[0] = {text::PadOrCut(hostile, 12), "A", "", "", "", ""};
+    d.f.door().call.dirPath = "D:\\GAMES";
+    d.f.kitFixture().Type("A\r");
+
+    door::ViewArchive(d.f.door());
+
+    EXPECT_EQ(d.f.Read("KESL.CFG"), "the board's settings\r\n");
+    EXPECT_FALSE(d.InNode("VZIP.DAT"));
+    const std::string path = std::string("D:\\GAMES\\") + hostile;
+    EXPECT_NE(Plain(d.f.kitFixture().Sent()).find("Viewing Error: " + path + " Not Exist...    "), std::string::npos);
+    EXPECT_NE(d.f.ErrorLog().find(" KESL v1.2b: " + path + " Not Exist.\r\n"), std::string::npos) << d.f.ErrorLog();
   }
 }
 
