@@ -16,5 +16,6 @@ for type in RelWithDebInfo Asan; do
   ctest --test-dir "$dir" --output-on-failure -j "$jobs"
 done
 
-# --- Fuzzing the ZIP comment walk, for a bounded time (FUZZ_SECONDS, default 60) ---
+# --- Fuzzing the ZIP comment walk and the disc image reader, for a bounded time (FUZZ_SECONDS, default 60) ---
 fuzz/zip_comment_fuzz.sh "${FUZZ_SECONDS:-60}"
+fuzz/iso_tree_fuzz.sh "${FUZZ_SECONDS:-60}"
