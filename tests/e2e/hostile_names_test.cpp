@@ -130,7 +130,9 @@ class HostileNames : public ::testing::TestWithParam<const char*> {
   std::string settings_;
 };
 
-INSTANTIATE_TEST_SUITE_P(SeenForms, HostileNames, ::testing::Values("..\\KESL.CFG", ">..\\KESL.CFG", "A KESL.CFG"));
+INSTANTIATE_TEST_SUITE_P(SeenAndOtherForms, HostileNames,
+                         ::testing::Values("..\\KESL.CFG", ">..\\KESL.CFG", "A KESL.CFG", "../KESL.CFG",
+                                           "<..\\KESL.CFG", "A|KESL.CFG"));
 
 TEST_P(HostileNames, ListedTypedAndWaitingTheNameIsAMissingFileAndNothingOutsideTheNodeChanges) {
   const std::string name = GetParam();
