@@ -4,6 +4,7 @@
 #include <fcntl.h>
 #include <sys/stat.h>
 
+#include "host/directory_entries.h"
 #include "host/dos_error.h"
 #include "support/scratch_dir.h"
 
@@ -153,6 +154,13 @@ TEST_F(FileSystemTest, SymbolicLinksLeadingOffTheDriveAreMissingFiles) {
   EXPECT_FALSE(fs::exists(outside / "new.txt"));
   EXPECT_FALSE(fs::exists(outside / "SUB"));
   EXPECT_TRUE(fs::is_symlink(scratch_.path() / "bbs/Work/SHADOW"));
+
+  // A walk of the disc (as kesl_cd's publishing makes) meets neither link leading off it.
+  std::vector<std::string> walked;
+  for (const char* directory : {"cd", "cd/GAMES"})
+    for (const ListedEntry& entry : DirectoryEntries(resolver_, (scratch_.path() / directory).string()))
+      walked.push_back(entry.shortName);
+  EXPECT_EQ(walked, (std::vector<std::string>{"GAMES", "ARCADE.ZIP", "SAME.ZIP"}));
 
   EXPECT_TRUE(files_.Exists("E:\\GAMES\\SAME.ZIP"));
   EXPECT_EQ(files_.Size("E:\\GAMES\\SAME.ZIP"), 10);
