@@ -53,7 +53,7 @@ Outcome TransferTag(Door& door, const TagRecord& tag) {
   const std::string name = text::TrimBoth(tag.name);
   const std::string source = text::TrimBoth(tag.dirPath) + "\\" + name;
 
-  ShowTimedMessage(door, "Transfering @X0F" + tag.name + "@X02 to Hard Disk...    ", 0, 21, 3);
+  ShowTimedMessage(door, "Transfering @X0F" + link::Literal(tag.name) + "@X02 to Hard Disk...    ", 0, 21, 3);
   // A name that could lead off its directory names no file: nothing is copied, sent or deleted.
   if (!IsListedArchive(tag.dirPath, tag.name)) {
     ReportMissingArchive(door, source);
@@ -67,7 +67,7 @@ Outcome TransferTag(Door& door, const TagRecord& tag) {
     return Outcome::kNext;
   }
   if (IsZipName(name)) {
-    ShowTimedMessage(door, "Attaching Comment to @X0F" + tag.name + "@X02 ...      ", 0, 21, 3);
+    ShowTimedMessage(door, "Attaching Comment to @X0F" + link::Literal(tag.name) + "@X02 ...      ", 0, 21, 3);
     CommentArchive(door, copy);
   }
 
@@ -83,7 +83,7 @@ Outcome TransferTag(Door& door, const TagRecord& tag) {
     return Outcome::kStop;
   }
 
-  ShowTimedMessage(door, "Starting Zmodem DownLoad of @X0F" + tag.name + "@X02 ...", 0, 21, 3);
+  ShowTimedMessage(door, "Starting Zmodem DownLoad of @X0F" + link::Literal(tag.name) + "@X02 ...", 0, 21, 3);
   // Only a file the sender delivered is a download.
   const bool delivered = RunZmodemSender(door, copy) == SendOutcome::kDelivered;
   if (delivered) WriteActivityLog(door, "# " + LogStamp(door) + " KESL v1.2b, DownLoad: " + copy);

@@ -145,6 +145,22 @@ TEST(TransferTest, RemoteDownloadSendsEachTagCommentingZipsAndGoesOnPastAMissing
   EXPECT_NE(sent.find("Transfering Error: D:\\GAMES\\MISSING.ZIP Not Exist...    "), std::string::npos);
 }
 
+// A disc file's name may hold "@": it is shown as it is, never as a colour
+// code or a macro.
+TEST(TransferTest, ATagNameIsShownAsItIs) {
+  Download d;
+  d.StandInSender();
+  d.Disc("@X4FA@.ZIP", kEmptyZip);
+  d.Tags({"@X4FA@.ZIP"});
+
+  door::TransferTaggedFiles(d.f.door());
+
+  std::string sent = Plain(d.f.kitFixture().Sent());
+  EXPECT_NE(sent.find("Transfering @X4FA@.ZIP   to Hard Disk..."), std::string::npos) << sent;
+  EXPECT_NE(sent.find("Attaching Comment to @X4FA@.ZIP   ..."), std::string::npos) << sent;
+  EXPECT_NE(sent.find("Starting Zmodem DownLoad of @X4FA@.ZIP   ..."), std::string::npos) << sent;
+}
+
 TEST(TransferTest, OnlyAFileTheSenderDeliveredIsLoggedAndCountedItsErrorsGoToTheErrorLog) {
   Download d;
   // A sender that fails on one file, saying why on its error output.
