@@ -47,9 +47,8 @@ TEST(StalledCaller, ACallerWhoStopsReadingEndsTheCallAfterTheKeyboardTimeOut) {
   EXPECT_NE(errors.find(" KESL v1.2b: User Stopped Reading.\r\n"), std::string::npos) << errors;
   const std::string calls = ScratchDir::Read(dir.path() / "KESL/DOORS01.LOG");
   EXPECT_EQ(calls.find("Log-Off:"), std::string::npos) << calls;  // as on a lost carrier
-  const std::string local = console.Capture();
-  EXPECT_NE(local.find("Caller Stopped Reading..."), std::string::npos) << local;
-  EXPECT_NE(local.find("Carrier Dropped..."), std::string::npos) << local;
+  EXPECT_TRUE(console.WaitForInHistory("Caller Stopped Reading...", 10000)) << console.CaptureWithHistory();
+  EXPECT_TRUE(console.WaitForInHistory("Carrier Dropped...", 10000)) << console.CaptureWithHistory();
   // The drop file goes back: as the board wrote it, with the time left after the five minutes waited.
   const std::vector<std::string> back = testing::SplitCrLf(ScratchDir::Read(dir.path() / "NODE1/DOOR.SYS"));
   ASSERT_EQ(back.size(), board.size());
