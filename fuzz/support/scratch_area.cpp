@@ -124,6 +124,11 @@ void ScratchArea::CheckOutsideUntouched() const {
     Check(outside_.count(path) == 1, "a file outside the work directory was made: " + path);
 }
 
+std::string ReadHostFile(const std::string& hostPath) {
+  std::error_code ec;
+  return hostPath.empty() || !fs::is_regular_file(hostPath, ec) ? std::string() : Contents(hostPath);
+}
+
 bool GuardedFileSystem::Exists(std::string_view path) {
   Read(path, "Exists");
   return real_.Exists(path);

@@ -48,6 +48,9 @@ class ScratchArea {
   std::map<std::string, std::string> outside_;
 };
 
+// A host file, whole; "" when it cannot be read.
+std::string ReadHostFile(const std::string& hostPath);
+
 // The real file services, refusing (with an abort) every change to a path
 // outside the scratch area's work directory. With readsMayLeave false, reads
 // (Exists, Size, Open for input) are held to it too.
