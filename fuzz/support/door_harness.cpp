@@ -58,7 +58,8 @@ std::string CallerEnd::Finish() {
   return received_;
 }
 
-DoorHarness::DoorHarness(const ScratchArea& area, bool remote) : guarded_(real_, area) {
+DoorHarness::DoorHarness(const ScratchArea& area, bool remote, bool readsMayLeave)
+    : guarded_(real_, area, readsMayLeave) {
   map_.SetDrive('C', area.work(), false);
   host::ScreenModel& screen = console_->screen();
   screen.DefineWindow(1, 1, 1, 23, 80);

@@ -47,7 +47,8 @@ class CallerEnd {
 class DoorHarness {
  public:
   // remote: a caller line (see CallerEnd); otherwise a local call.
-  DoorHarness(const ScratchArea& area, bool remote);
+  // readsMayLeave: files outside the work directory may be read (see GuardedFileSystem).
+  DoorHarness(const ScratchArea& area, bool remote, bool readsMayLeave = false);
   ~DoorHarness();
 
   link::DoorKit& kit() { return kit_; }
