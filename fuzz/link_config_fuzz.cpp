@@ -86,9 +86,9 @@ extern "C" int LLVMFuzzerTestOneInput(const uint8_t* data, size_t size) {
         "an unknown drop-file type: " + type);
   Check(config.networkMode == 0 || config.networkMode == 1, "network mode is neither on nor off");
   const host::DateTime now = door.clock().Now();
-  // The end is the minutes given from now, kept within +-2^30 minutes.
+  // The end is the minutes given from now, kept within INT32_MAX / 2 either way.
   const int64_t end = int64_t{now.hour} * 60 + now.minute + state.minutesAtStart;
-  Check(state.endMinute == std::clamp<int64_t>(end, -(int64_t{1} << 30), int64_t{1} << 30),
+  Check(state.endMinute == std::clamp<int64_t>(end, -(INT32_MAX / 2), INT32_MAX / 2),
         "the call's end is not the minutes it was given from now");
   Check(state.minutesShown == link::MinutesLeft(kit), "the minutes shown are not the minutes left");
   Check(state.keyTimeout == 300 && state.currentFg == 7, "the call starts with other settings");

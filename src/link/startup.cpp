@@ -4,6 +4,7 @@
 
 #include <algorithm>
 #include <cstdint>
+#include <optional>
 
 #include "link/comm_port.h"
 #include "link/door_exit.h"
@@ -18,8 +19,6 @@
 namespace kesl::link {
 
 namespace {
-
-constexpr int64_t kEndMinuteLimit = int64_t{1} << 30;
 
 // A start-up failure: shown on the local screen only (no port is open yet)
 // and kept for main, which also prints it when there is no local terminal.
@@ -193,11 +192,10 @@ void DoorStartup(DoorKit& kit, std::string_view commandTail, const std::function
 
   if (state.baudRate != 1) OpenCommPort(kit, config.irqText, config.addrText);
   host::DateTime now = kit.clock.Now();
-  // Within +-2^30 minutes (some 2000 years), so that the time watch's sums
-  // with the minute of the day and the minutes given back never overflow,
-  // whatever number of minutes the board granted.
-  const int64_t end = int64_t{now.hour} * 60 + now.minute + state.minutesAtStart;
-  state.endMinute = static_cast<int>(std::clamp(end, -kEndMinuteLimit, kEndMinuteLimit));
+  // Bounded, so that no later sum with it overflows, however many minutes the board granted.
+  constexpr int64_t kEndMinuteLimit = INT32_MAX / 2;
+  state.endMinute = static_cast<int>(
+      std::clamp<int64_t>(int64_t{now.hour} * 60 + now.minute + state.minutesAtStart, -kEndMinuteLimit, kEndMinuteLimit));
   state.minutesShown = MinutesLeft(kit);
   state.logonClock = ClockText(now);
   if (config.dropFileType != "PCB14" && config.dropFileType != "PCB145") state.nodeNumber = 1;

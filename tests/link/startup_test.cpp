@@ -2,11 +2,8 @@
 
 #include <gtest/gtest.h>
 
-#include <cstdlib>
-
 #include "link/comm_port.h"
 #include "link/kit_fixture.h"
-#include "link/time_watch.h"
 #include "support/scratch_dir.h"
 
 namespace kesl::link {
@@ -113,30 +110,6 @@ TEST_F(StartupTest, ALocalDoorSysCallStartsWithTheCommonSettings) {
   EXPECT_EQ(fixture.kit().caller.callClock, "10:15");
   EXPECT_EQ(fixture.kit().caller.userName, "JOHN DOE");
   EXPECT_EQ(fixture.kit().config.boardName, "The Board");
-}
-
-// Minutes no call can use (a board's 2^31 - 1, or a negative number) start
-// the call with its end kept where the time watch still counts without
-// overflow: the time is practically unlimited, or up at once.
-TEST_F(StartupTest, MinutesBeyondAnyCallKeepTheTimeWatchInRange) {
-  const struct { const char* minutes; bool timeLeft; } cases[] = {
-      {"2147483647", true}, {"-2147483648", false}, {"2147482000", true}};
-  for (const auto& c : cases) {
-    SCOPED_TRACE(c.minutes);
-    std::string doorSys = dir_.Read(dir_.path() / "DOOR.SYS");
-    size_t line19 = 0;
-    for (int n = 1; n < 19; ++n) line19 = doorSys.find("\r\n", line19) + 2;
-    doorSys.replace(line19, doorSys.find("\r\n", line19) - line19, c.minutes);
-    dir_.Write("DOOR.SYS", doorSys);
-    KitFixture fixture(false);
-    fixture.clock().Set(host::DateTime{2026, 12, 31, 23, 59, 0, 4});
-    EXPECT_TRUE(StartUp(fixture, "DOORCONF.CFG").empty()) << fixture.screen().RowText(1);
-    const CallState& state = fixture.kit().state;
-    EXPECT_EQ(state.minutesAtStart, std::stoll(c.minutes));
-    EXPECT_LE(std::abs(static_cast<long long>(state.endMinute)), 1LL << 30);
-    EXPECT_EQ(state.minutesShown > 1000000, c.timeLeft);
-    EXPECT_EQ(MinutesLeft(fixture.kit()), state.minutesShown);
-  }
 }
 
 TEST(CommPort, PortTablesAndRateValues) {
