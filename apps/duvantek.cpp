@@ -5,7 +5,10 @@
 
 int main(int argc, char** argv) {
   using namespace kesl;
-  return tools::RunToolProgram(argc, argv, [](host::Host& host, host::LocalConsole& console, std::string_view tail) {
-    tools::RunDuvantek(host.files(), host.commands(), console, tail);
-  });
+  return tools::RunToolProgram(
+      argc, argv,
+      [](host::Host& host, host::LocalConsole& console, const tools::ToolArguments& arguments) {
+        return tools::RunDuvantek(host.files(), host.commands(), console, arguments.tail, arguments.count);
+      },
+      0);
 }

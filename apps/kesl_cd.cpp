@@ -1,6 +1,7 @@
 // Prints the CD number of a drive, computed exactly as the door's CD check
 // and the request server compute it, for the sysop to write into the disc's
 // index header:  kesl_cd D:
+// A second line names the time zone DIR's file times were taken in.
 #include <unistd.h>
 
 #include <cctype>
@@ -41,6 +42,12 @@ int main(int argc, char** argv) {
   std::string root = std::string(1, static_cast<char>(std::toupper(drive[0]))) + ":\\";
   exchange::ListDriveRoot(host->commands(), root, listing);
   std::printf("%d\n", exchange::CdNumberOfListingFile(host->files(), listing));
+  // The number sums DIR's file times: which zone they were taken in.
+  const host::HostMap& map = host->map();
+  if (map.hasTimeZoneEntry())
+    std::printf("DIR times in %s (TZ: of %s)\n", map.timeZone().c_str(), map.sourceFile().c_str());
+  else
+    std::printf("DIR times in %s (the host map has no TZ: entry)\n", map.timeZone().c_str());
   unlink(listing.c_str());
   return 0;
 }

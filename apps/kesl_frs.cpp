@@ -53,6 +53,8 @@ int main(int argc, char** argv) {
   screen::Toolkit toolkit(console->screen(), events);
   server::ServerCommands commands(host->commands(), *console);
   server::Server server(toolkit, host->files(), commands, host->clock());
+  server.hostMap = &host->map();
+  server.reloadHostMap = [&host](std::string* mapError) { return host->ReloadMap(mapError); };
   int exitCode = 0;
   std::string failure;
   try {

@@ -1,9 +1,13 @@
 #!/usr/bin/env bash
 # Starts a local call of the door on the bundled demo board:
 #
-#   scripts/demo.sh                 installs what is missing, builds, copies the
-#                                   demo board to a scratch directory and runs the door there
+#   scripts/demo.sh                 installs what is missing, builds every program, copies
+#                                   the demo board to a scratch directory and runs the door
+#                                   there; at the end it prints the commands that serve the
+#                                   call's off-line requests and call again in that copy
 #   scripts/demo.sh --prepare DIR   only copies the demo board to DIR (new or empty)
+#
+# With KESL_BIN=DIR the programs in DIR are used and nothing is installed or built.
 #
 # The door runs on a copy, so the repository stays as it is. Git keeps no
 # file times, and a CD number sums the dates and times that DIR shows for a
@@ -13,7 +17,7 @@ set -euo pipefail
 repo="$(cd "$(dirname "${BASH_SOURCE[0]}")/.." && pwd)"
 cd "$repo"
 
-# Fixed times, applied in this order: a tree first, then single entries in it.
+# Fixed times in UTC, applied in this order: a tree first, then single entries in it.
 stamps=(
   "discs/GAMES|1995-03-14 10:00:00"
   "discs/GAMES/README.TXT|1995-03-13 22:47:00"
@@ -34,7 +38,8 @@ prepare() {
   cp -r demo/board demo/discs "$dir"/
   local entry
   for entry in "${stamps[@]}"; do
-    find "$dir/${entry%%|*}" -exec touch -h -d "${entry#*|}" {} +
+    # In UTC, the zone of the demo's host map (its TZ: entry), whatever the shell's.
+    find "$dir/${entry%%|*}" -exec env TZ=UTC touch -h -d "${entry#*|}" {} +
   done
 }
 
@@ -45,16 +50,27 @@ if [ "${1:-}" = "--prepare" ]; then
 fi
 [ $# -eq 0 ] || { echo "Usage: scripts/demo.sh [--prepare DIR]" >&2; exit 1; }
 
-scripts/install-deps.sh
-cmake -S . -B build -DCMAKE_BUILD_TYPE=RelWithDebInfo >/dev/null
-cmake --build build -j"$(nproc)" --target kesl raventol kesl_cd
+if [ -n "${KESL_BIN:-}" ]; then
+  bin="$(cd "$KESL_BIN" && pwd)"
+else
+  scripts/install-deps.sh
+  cmake -S . -B build -DCMAKE_BUILD_TYPE=RelWithDebInfo >/dev/null
+  # Every program: the door, the request server, raventol (which the door
+  # starts), duvantek and kesl_cd.
+  cmake --build build -j"$(nproc)" --target kesl kesl_frs raventol duvantek kesl_cd
+  bin="$repo/build/bin"
+fi
 
-scratch="$(mktemp -d /tmp/kesl-demo.XXXXXX)"
+scratch="$(mktemp -d "${TMPDIR:-/tmp}/kesl-demo.XXXXXX")"
 prepare "$scratch"
 echo "The demo board is in $scratch (drive C: is $scratch/board)."
 cd "$scratch/board/KESL"
 export KESL_HOST="$scratch/board/KESL/KESLHOST.CFG"
 status=0
-"$repo/build/bin/kesl" KESLDOOR.CFG || status=$?
-echo "Logs: $scratch/board/KESL/DOORS01.LOG and ERRORS01.LOG; the drop file written back: $scratch/board/NODE1/DOOR.SYS"
+"$bin/kesl" KESLDOOR.CFG || status=$?
+echo "Logs: $scratch/board/KESL/DOORS01.LOG and ERRORS01.LOG"
+echo "The drop file written back: $scratch/board/NODE1/DOOR.SYS"
+echo "Next, in this copy: the request server, then the door again (demo/README.md):"
+printf '  cd %q\n' "$scratch/board/KESL"
+printf '  %q KESLDOOR.CFG\n' "$bin/kesl_frs" "$bin/kesl"
 exit "$status"

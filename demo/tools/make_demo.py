@@ -142,7 +142,10 @@ def write_settings():
         "; D: alone): a request for the UTILS disc is served from it by kesl_frs.\n"
         "C:  ..\n"
         "D:  ../../discs/GAMES  cdrom\n"
-        "E:  ../../discs/UTILS  cdrom\n").encode("ascii"))
+        "E:  ../../discs/UTILS  cdrom\n"
+        "; DIR shows file times in this zone: the CD numbers in the index files hold\n"
+        "; in whatever zone the shell or service that starts a program is.\n"
+        "TZ:  UTC\n").encode("ascii"))
     write(f"{WORK}/COMMENT.TXT", dos_text([
         "",
         "  Downloaded from THE KESL DEMO BOARD",
@@ -181,7 +184,7 @@ def cd_numbers(kesl_cd):
                 out.write(f"C: ..\nD: ../../{disc.tree} cdrom\n")
             env = dict(os.environ, KESL_HOST=host_map)
             result = subprocess.run([kesl_cd, "D:"], cwd=work, env=env, check=True, capture_output=True, text=True)
-            numbers[disc.name] = int(result.stdout.strip())
+            numbers[disc.name] = int(result.stdout.splitlines()[0])  # the second line names the zone
     return numbers
 
 

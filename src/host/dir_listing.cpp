@@ -10,6 +10,7 @@
 
 #include "host/dos_wildcard.h"
 #include "host/short_name.h"
+#include "host/zone_time.h"
 
 namespace kesl::host {
 
@@ -31,7 +32,7 @@ std::string PadLeft(const std::string& s, size_t width) {
   return s.size() < width ? std::string(width - s.size(), ' ') + s : s;
 }
 
-std::string EntryLine(const Entry& entry) {
+std::string EntryLine(const Entry& entry, const ZoneTime& zone) {
   std::string base = entry.shortName;
   std::string extension;
   if (base != "." && base != "..") {
@@ -42,8 +43,7 @@ std::string EntryLine(const Entry& entry) {
     }
   }
   std::string size = entry.directory ? PadRight("<DIR>", 13) : PadLeft(WithThousandsCommas(entry.size), 13);
-  std::tm tm{};
-  localtime_r(&entry.modified, &tm);
+  const std::tm tm = zone.At(entry.modified);
   int hour = tm.tm_hour % 12 == 0 ? 12 : tm.tm_hour % 12;
   char stamp[32];
   std::snprintf(stamp, sizeof stamp, "%02d-%02d-%02d  %2d:%02d%c", tm.tm_mon + 1, tm.tm_mday, tm.tm_year % 100,
@@ -169,8 +169,9 @@ std::vector<std::string> DirListingLines(std::string_view argument, const PathRe
     return lines;
   }
   unsigned long long total = 0;
+  const ZoneTime zone(map.timeZone());
   for (const Entry& entry : entries) {
-    lines.push_back(EntryLine(entry));
+    lines.push_back(EntryLine(entry, zone));
     total += entry.size;
   }
   unsigned long long freeBytes = 0;

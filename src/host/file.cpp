@@ -236,6 +236,19 @@ int File::Sync() {
   return error;
 }
 
+void File::TakeAccessOf(const File& original) {
+  struct stat st;
+  if (fd_ < 0 || original.fd_ < 0 || fstat(original.fd_, &st) != 0) return;
+  // The owner before the bits: a change of owner clears set-id bits. Where
+  // the owner cannot be given, the group alone may be, and no set-id bit
+  // is given to a file of another owner than the original's.
+  if (fchown(fd_, st.st_uid, st.st_gid) != 0) {
+    st.st_mode &= static_cast<mode_t>(~(S_ISUID | S_ISGID));
+    (void)!fchown(fd_, static_cast<uid_t>(-1), st.st_gid);
+  }
+  (void)!fchmod(fd_, st.st_mode & 07777);
+}
+
 bool File::ReadRecord(int64_t number, std::string* record) {
   record->assign(static_cast<size_t>(recordLength_), ' ');
   if (fd_ < 0 || number < 1 || Flush() != 0) return false;

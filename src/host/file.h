@@ -61,6 +61,12 @@ class File final : public ByteInput {
   int Flush();                           // buffered data to the file
   int Sync();                            // Flush, then to the disk (fsync)
 
+  // Gives this file the owner, group and permission bits of `original`
+  // (both open), each as far as the process may change it: a file that
+  // takes another's place keeps what the sysop had set. What cannot be
+  // changed (another user's owner, a file system without modes) is left.
+  void TakeAccessOf(const File& original);
+
   // Random access: record numbers count from 1. A record read past the end
   // of the file comes back blank-filled and the call returns false.
   bool ReadRecord(int64_t number, std::string* record);

@@ -26,6 +26,11 @@ class Host {
   Host& operator=(const Host&) = delete;
 
   const HostMap& map() const { return map_; }
+  // Reads the program's host map again (see HostMap::LoadForProgram), so a
+  // drive pointed at another disc needs no restart; paths and files follow
+  // the new map at once. A malformed map leaves the old one in use and
+  // returns false with its one-line *error.
+  bool ReloadMap(std::string* error);
   const PathResolver& paths() const { return paths_; }
   FileSystem& files() { return files_; }
   CommandInterpreter& commands() { return commands_; }

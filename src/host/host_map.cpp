@@ -1,6 +1,7 @@
 #include "host/host_map.h"
 
 #include "host/ascii.h"
+#include "host/zone_time.h"
 
 #include <cctype>
 #include <cstdlib>
@@ -103,8 +104,14 @@ bool HostMap::LoadFile(const std::string& path, HostMap* map, std::string* error
       if (words.size() != 1) return fail(name + ": takes one value");
       if (result.comPorts_.count(port)) return fail(name + ": is mapped twice");
       result.SetComPort(port, words[0]);
+    } else if (name == "TZ") {
+      if (words.size() != 1) return fail("TZ: takes one time zone");
+      if (!result.timeZone_.empty()) return fail("TZ: is given twice");
+      if (!KnownTimeZone(words[0]))
+        return fail("TZ: unknown time zone \"" + words[0] + "\" (UTC, or a zone such as Europe/Berlin)");
+      result.timeZone_ = words[0];
     } else {
-      return fail("unknown name \"" + name + ":\" (a drive letter A: to Z: or a port COM1: and up)");
+      return fail("unknown name \"" + name + ":\" (a drive letter A: to Z:, a port COM1: and up, or TZ:)");
     }
   }
   *map = std::move(result);
@@ -130,6 +137,11 @@ const DriveMapping* HostMap::Drive(char letter) const {
   int index = std::toupper(static_cast<unsigned char>(letter)) - 'A';
   if (index < 0 || index >= 26 || !drives_[index]) return nullptr;
   return &*drives_[index];
+}
+
+const std::string& HostMap::timeZone() const {
+  static const std::string utc = kDefaultTimeZone;
+  return timeZone_.empty() ? utc : timeZone_;
 }
 
 std::string HostMap::ComPort(int n) const {
@@ -170,5 +182,7 @@ void HostMap::SetDrive(char letter, const std::string& directory, bool cdrom) {
 }
 
 void HostMap::SetComPort(int n, const std::string& value) { comPorts_[n] = value; }
+
+void HostMap::SetTimeZone(const std::string& zone) { timeZone_ = zone; }
 
 }  // namespace kesl::host

@@ -4,6 +4,7 @@
 //   C:    /srv/bbs              ; drive letter -> directory
 //   D:    /media/cdrom0  cdrom  ; a CD drive: read-only, DIR reports 0 bytes free
 //   COM1: stdio                 ; caller line (see the caller line service)
+//   TZ:   UTC                   ; the zone DIR shows file times in (UTC when absent)
 //
 // Lines are NAME: VALUE; ";" starts a comment. A relative drive directory is
 // taken relative to the map file's own directory. A directory holding blanks
@@ -50,17 +51,25 @@ class HostMap {
   // ("" for the drive root, else "A/B"). nullopt outside every drive.
   std::optional<char> DriveOfHostPath(const std::string& absolutePath, std::string* rest) const;
 
+  // The time zone of DIR's file times: the TZ: entry (a zone of the
+  // time-zone database, checked when the map is read), else "UTC".
+  const std::string& timeZone() const;
+  // Whether the map has a TZ: entry.
+  bool hasTimeZoneEntry() const { return !timeZone_.empty(); }
+
   // The map file this map came from ("" for an empty map).
   const std::string& sourceFile() const { return sourceFile_; }
 
   // For tests and programs that build a map in code.
   void SetDrive(char letter, const std::string& directory, bool cdrom);
   void SetComPort(int n, const std::string& value);
+  void SetTimeZone(const std::string& zone);
 
  private:
   std::array<std::optional<DriveMapping>, 26> drives_;
   std::map<int, std::string> comPorts_;
   std::string sourceFile_;
+  std::string timeZone_;  // "" when the map has no TZ: entry
 };
 
 }  // namespace kesl::host

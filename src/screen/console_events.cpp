@@ -17,4 +17,6 @@ host::LocalInput ConsoleEvents::Next() {
   }
 }
 
+void ConsoleEvents::Show() { console_.Refresh(); }
+
 }  // namespace kesl::screen

@@ -1,6 +1,6 @@
 // The toolkit's events from the local console: the screen model is drawn,
 // then the program sleeps in poll() until the terminal sends a key or a
-// mouse report (or a lone Esc times out).
+// mouse report (or a lone Esc times out). Show() draws it at once.
 #pragma once
 
 #include "host/local_console.h"
@@ -12,6 +12,7 @@ class ConsoleEvents : public EventSource {
  public:
   explicit ConsoleEvents(host::LocalConsole& console) : console_(console) {}
   host::LocalInput Next() override;
+  void Show() override;
 
  private:
   host::LocalConsole& console_;

@@ -229,7 +229,7 @@ class ListDialog {
   const Button ok_, cancel_;
   int first_ = 1;   // first visible index
   int cursor_ = 1;  // 1..12 within the visible lines
-  int focus_ = kOk;
+  int focus_ = kList;  // the arrow keys move on the list at once; Enter takes its entry
   int thumb_ = 1;
 };
 

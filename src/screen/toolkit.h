@@ -34,6 +34,10 @@ class EventSource {
  public:
   virtual ~EventSource() = default;
   virtual host::LocalInput Next() = 0;
+  // Shows the screen model on the terminal now, without waiting for an
+  // event, so a line written before a long step is seen while it runs.
+  // A source without a terminal has nothing to show.
+  virtual void Show() {}
 };
 
 // The PC attribute of a toolkit colour pair; a background above 7 sets bit

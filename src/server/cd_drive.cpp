@@ -14,17 +14,23 @@ namespace {
 constexpr char kListingFile[] = "CD.DAT";
 constexpr int kLeadingBlanks = 6;
 
-std::vector<std::string> DriveEntries() {
+// One entry for each drive of the host map, in letter order.
+std::vector<std::string> DriveEntries(const Server& server) {
   std::vector<std::string> entries;
   for (char letter = 'A'; letter <= 'Z'; ++letter)
-    entries.push_back(std::string(kLeadingBlanks, ' ') + letter + ":\\");
+    if (server.hostMap && server.hostMap->Drive(letter))
+      entries.push_back(std::string(kLeadingBlanks, ' ') + letter + ":\\");
   return entries;
 }
 
 }  // namespace
 
 void AskCdDrive(Server& server) {
-  const std::vector<std::string> drives = DriveEntries();
+  const std::vector<std::string> drives = DriveEntries(server);
+  if (drives.empty()) {
+    server.cdRoot.clear();
+    return ShowShortMessage(server, "No drive in the host map.");
+  }
   for (;;) {
     const int choice = screen::PickFromList(server.kit, drives, static_cast<int>(drives.size()));
     if (choice > 0) {

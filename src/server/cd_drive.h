@@ -8,8 +8,9 @@
 
 namespace kesl::server {
 
-// The drive list and its questions; server.cdRoot becomes "E:\" or "" when
-// the sysop cancels.
+// The list of the host map's drives and its questions; server.cdRoot
+// becomes "E:\" or "" when the sysop cancels (or the map has no drive,
+// which a short message tells).
 void AskCdDrive(Server& server);
 
 // The CD number of the disc in the drive of server.cdRoot: DIR of the root

@@ -57,10 +57,12 @@ void ShowCount(Server& server, long count, const std::string& text) {
 void ShowProgress(Server& server, const std::string& path) {
   PutText(server, kMessageRow, 1, Fit("  Processing " + path + " --> OK", host::ScreenModel::kCols),
           SchemeOf(server).progressLine);
+  server.kit.events.Show();
 }
 
 void ShowMessageRow(Server& server, const std::string& text) {
   PutText(server, kMessageRow, 1, Fit(text, host::ScreenModel::kCols), SchemeOf(server).messageRow);
+  server.kit.events.Show();
 }
 
 screen::ServerDialogColors SetListColours(const Server& server) { return SchemeOf(server).lists; }

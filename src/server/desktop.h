@@ -25,9 +25,10 @@ const ServerScheme& SchemeOf(const Server& server);
 void DrawDesktop(Server& server);
 // Row 23: a blank, the count with a leading blank, the text; 80 columns.
 void ShowCount(Server& server, long count, const std::string& text);
-// Row 23: "  Processing " + path + " --> OK" in the progress colours, 80 columns.
+// Row 23: "  Processing " + path + " --> OK" in the progress colours, 80
+// columns, shown on the terminal at once (the next copy may take long).
 void ShowProgress(Server& server, const std::string& path);
-// Row 23 in the message-row colours, 80 columns.
+// Row 23 in the message-row colours, 80 columns, shown at once.
 void ShowMessageRow(Server& server, const std::string& text);
 // The list dialog colours of the display mode.
 screen::ServerDialogColors SetListColours(const Server& server);

@@ -60,11 +60,19 @@ bool RequestedNumber(const std::string& field, int64_t* number) {
   return std::from_chars(digits.data(), digits.data() + digits.size(), *number).ec == std::errc();
 }
 
-// Whether a line of the request list is served with the disc of `title`.
-// A line that is no request cannot be served and goes with it.
-bool ServedWithDisc(const std::string& line, const std::string& title) {
+// Whether a request is for the disc of CD number `disc`: the disc in the
+// drive, whose number was checked. Titles alone do not tell discs apart
+// ("SHAREWARE VOL 1" and "SHAREWARE VOL 2" share their first 14 characters).
+bool ForDisc(const exchange::RequestedFileRecord& record, int64_t disc) {
+  int64_t number = 0;
+  return RequestedNumber(record.cdNumber, &number) && number == disc;
+}
+
+// Whether a line of the request list is served with the disc of CD number
+// `disc`. A line that is no request cannot be served and goes with it.
+bool ServedWithDisc(const std::string& line, int64_t disc) {
   exchange::RequestedFileRecord record;
-  return !exchange::ParseRecord(line, &record) || record.cdTitle.starts_with(title);
+  return !exchange::ParseRecord(line, &record) || ForDisc(record, disc);
 }
 
 // The caller chosen from the list; false when the sysop stops.
@@ -133,17 +141,17 @@ bool ChooseDisc(Server& server, const std::vector<exchange::RequestedFileRecord>
   }
 }
 
-// Writes the paths of the disc's requests to CURRENT.FIL and counts the
-// lines of the request list looked at into *looked. 0 or the DOS error
-// that kept CURRENT.FIL from being written.
-int CollectDiscFiles(Server& server, const std::string& title, int64_t* looked) {
+// Writes the paths of the requests for the disc of CD number `disc` to
+// CURRENT.FIL and counts the lines of the request list looked at into
+// *looked. 0 or the DOS error that kept CURRENT.FIL from being written.
+int CollectDiscFiles(Server& server, int64_t disc, int64_t* looked) {
   host::File current;
   if (int error = server.files.Open(kCurrentFiles, host::FileMode::kOutput, &current)) return error;
   *looked = 0;
   exchange::ReadLines(server.files, server.caller.requestList, [&](const std::string& line) {
     ++*looked;
     exchange::RequestedFileRecord record;
-    if (exchange::ParseRecord(line, &record) && record.cdTitle.starts_with(title))
+    if (exchange::ParseRecord(line, &record) && ForDisc(record, disc))
       current.WriteLine(PathOnDrive(server, record.cdPath));
     return true;
   });
@@ -211,7 +219,7 @@ bool ServeCallerRequests(Server& server) {
     if (!EnsureWaitingDirectory(server, directory)) return false;
 
     int64_t looked = 0;
-    if (int error = CollectDiscFiles(server, title, &looked)) {
+    if (int error = CollectDiscFiles(server, wanted, &looked)) {
       ShowServingBox(server, std::string(kCurrentFiles) + " ERROR: " + std::to_string(error));
       return false;
     }
@@ -221,7 +229,7 @@ bool ServeCallerRequests(Server& server) {
     int64_t lineNumber = 0;
     const exchange::RewriteResult rest = exchange::RewriteFile(
         files, list, exchange::kRequestListTemp,
-        [&](std::string* line) { return ++lineNumber > looked || !ServedWithDisc(*line, title); }, true);
+        [&](std::string* line) { return ++lineNumber > looked || !ServedWithDisc(*line, wanted); }, true);
     files.Delete(kCurrentFiles);
     if (rest.error != 0 && rest.error != 2) {
       ShowServingBox(server, list + " ERROR: " + std::to_string(rest.error));

@@ -11,7 +11,8 @@ namespace kesl::server {
 void ProcessByUser(Server& server);
 
 // Serves server.caller's request list one disc per pass until it is empty
-// or the sysop stops. True when the caller's RequestRecord is to go: every
+// or the sysop stops. A pass serves the requests whose CD number is the
+// chosen line's (the disc in the drive), whatever their titles. True when the caller's RequestRecord is to go: every
 // request served, or the request list missing. Cancelling leaves what is
 // not yet served pending.
 bool ServeCallerRequests(Server& server);

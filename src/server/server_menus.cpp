@@ -44,6 +44,46 @@ constexpr int kStatisticItem = 5, kMailItem = 6;
 constexpr char kProgramLine[] = "KESL-Rom Off-Line File Server, v1.0";
 constexpr char kCreditLine[] = "Serves the off-line requests of the KESL-Rom Door";
 
+constexpr int kMapBoxWidth = 72;  // the text width of the map error's box
+
+// Text cut into lines of at most `width` characters at blanks ("|" between them).
+std::string WrappedLines(const std::string& text, size_t width) {
+  std::string lines, line;
+  for (size_t at = 0; at < text.size();) {
+    size_t end = text.find(' ', at);
+    if (end == std::string::npos) end = text.size();
+    std::string word = text.substr(at, end - at);
+    at = end + 1;
+    while (word.size() > width) {
+      lines += (line.empty() ? "" : line + "|") + word.substr(0, width) + "|";
+      line.clear();
+      word.erase(0, width);
+    }
+    if (!line.empty() && line.size() + 1 + word.size() > width) {
+      lines += line + "|";
+      line.clear();
+    }
+    line += (line.empty() ? "" : " ") + word;
+  }
+  return lines + line;
+}
+
+// Reads the host map again before an action; false, with the map's error
+// shown, when it is malformed: the action is not run on a map the sysop is
+// still editing.
+bool HostMapReadAgain(Server& server) {
+  std::string error;
+  if (!server.reloadHostMap || server.reloadHostMap(&error)) return true;
+  // "FILE line N:" on a line of its own, what is wrong with it below.
+  const size_t colon = error.find(": ", error.find(" line "));
+  std::string text = WrappedLines(error.substr(0, colon == std::string::npos ? colon : colon + 1), kMapBoxWidth);
+  if (colon != std::string::npos) text += "|" + WrappedLines(error.substr(colon + 2), kMapBoxWidth);
+  screen::ShowMessageBox(server.kit, 4, text + "||The action is not run: mend the map and choose it again.", 8, 3,
+                         16, 78, "OK");
+  DrawDesktop(server);
+  return false;
+}
+
 void SetDisplay(Server& server, bool colour) {
   server.colour = colour;
   screen::HideMousePointer(server.kit);
@@ -81,6 +121,7 @@ void DispatchMenuChoice(Server& server) {
   const int item = screen::TakeMenuChoice(server.kit, 1);
   if (menu == kServerMenu) {
     if (item == kExitItem) server.exitChosen = true;
+    else if (!HostMapReadAgain(server)) return;
     else if (item == kByUserItem) ProcessByUser(server);
     else if (item == kByCdItem) ProcessByCd(server);
     else if (item == kStatisticItem) ShowUserStatistic(server);

@@ -21,7 +21,8 @@ void BuildMenus(Server& server);
 void SetColourDisplay(Server& server);
 void SetMonoDisplay(Server& server);
 void ShowAbout(Server& server);
-// Takes the waiting menu choice and runs its item's action.
+// Takes the waiting menu choice and runs its item's action. An action of
+// the "CD File Server" menu first reads the host map again.
 void DispatchMenuChoice(Server& server);
 
 }  // namespace kesl::server

@@ -3,11 +3,13 @@
 // and what the menu actions share.
 #pragma once
 
+#include <functional>
 #include <string>
 
 #include "host/clock.h"
 #include "host/command_interpreter.h"
 #include "host/file_system.h"
+#include "host/host_map.h"
 #include "screen/toolkit.h"
 
 namespace kesl::server {
@@ -32,6 +34,12 @@ struct Server {
   host::FileSystem& files;
   host::CommandRunner& commands;  // outside programs (MSGPOST), the console handed over meanwhile
   host::Clock& clock;
+  // The host map: the drive dialog offers its drives (none without a map).
+  const host::HostMap* hostMap = nullptr;
+  // Reads the host map again before each action, so that a drive pointed at
+  // another disc image is seen without a restart; false with a one-line
+  // *error for a malformed map (the old one stays). Empty: never read again.
+  std::function<bool(std::string* error)> reloadHostMap;
   ServerSettings settings;
   bool colour = false;   // the display mode: colour, or monochrome
   std::string cdRoot;    // "E:\" of the CD drive chosen last; "" when cancelled

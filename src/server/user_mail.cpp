@@ -24,18 +24,15 @@ std::string WaitingLine(const exchange::WaitingCallerRecord& r) {
   return text::PadOrCut(r.callerName, 20) + "  File: " + text::PadOrCut(r.waitList, 12) + "  Date: " + r.processedDate;
 }
 
-// Columns first..last (1-based) of a list line, trailing blanks removed.
-std::string Columns(const std::string& line, size_t first, size_t last) {
-  if (line.size() < first) return "";
-  return text::TrimRight(line.substr(first - 1, last - first + 1));
-}
-
 struct Addressee {
   std::string name, waitList, date;
 };
 
 // The caller chosen from the waiting callers; false when the sysop gives up.
-bool ChooseAddressee(Server& server, const std::vector<std::string>& lines, Addressee* who) {
+// Name, waiting list and date are the chosen record's, whole: the list line
+// shows a name cut to 20 characters, which may be no caller's.
+bool ChooseAddressee(Server& server, const std::vector<exchange::WaitingCallerRecord>& records,
+                     const std::vector<std::string>& lines, Addressee* who) {
   for (;;) {
     int width = 60;
     const int chosen = screen::PickFromTitledList(server.kit, SetListColours(server), "Send Mail to:", lines,
@@ -44,8 +41,8 @@ bool ChooseAddressee(Server& server, const std::vector<std::string>& lines, Addr
       if (AskQuestion(server, "Cancel ?", 25, 55, "YES", "GO BACK") == 2) continue;
       return false;
     }
-    const std::string& line = lines[static_cast<size_t>(chosen - 1)];
-    *who = {Columns(line, 1, 20), Columns(line, 29, 40), Columns(line, 49, 58)};
+    const exchange::WaitingCallerRecord& record = records[static_cast<size_t>(chosen - 1)];
+    *who = {text::TrimBoth(record.callerName), text::TrimBoth(record.waitList), text::TrimBoth(record.processedDate)};
     const int answer = AskQuestion(server, "Send Mail to " + who->name + " ?", 15, 65, "OK", "GO BACK");
     if (answer == 2) continue;
     return answer == 1;
@@ -98,14 +95,16 @@ void SendMailToUser(Server& server) {
   ShowCount(server,
             static_cast<long>(exchange::CountFileRecords(files, waiting, exchange::WaitingCallerRecord::kFieldCount)),
             " User(s) Found.");
+  std::vector<exchange::WaitingCallerRecord> records;
   std::vector<std::string> lines;
   exchange::ReadRecords<exchange::WaitingCallerRecord>(files, waiting, [&](const exchange::WaitingCallerRecord& r) {
+    records.push_back(r);
     lines.push_back(WaitingLine(r));
     return true;
   });
 
   Addressee who;
-  if (!ChooseAddressee(server, lines, &who)) return DrawDesktop(server);
+  if (!ChooseAddressee(server, records, lines, &who)) return DrawDesktop(server);
   // A caller who has collected the files meanwhile has no list to tell of.
   if (!files.Exists(who.waitList)) {
     ShowShortMessage(server, "Can't find " + who.waitList);

@@ -29,10 +29,33 @@ void ShowUsage(host::ScreenModel& screen) {
   PrintLine(screen, "");
 }
 
+// A shell expands an unquoted wildcard into every name it matches, which
+// would make the last names one output path: refused with this hint.
+void ShowQuotingHint(host::ScreenModel& screen) {
+  PrintLine(screen, "Refused: more than two arguments. A shell expands an unquoted wildcard;");
+  PrintLine(screen, "quote it:  duvantek 'lists/*.*' out");
+}
+
+// Whether the path names an existing file whose extension marks a program
+// or an archive: never a list file to append to.
+bool IsExistingProgramOrArchive(host::FileSystem& files, std::string_view path) {
+  host::ResolvedPath resolved = files.Resolve(path);
+  if (resolved.hostPath.empty() || !resolved.exists) return false;
+  const std::string name = resolved.hostPath.substr(resolved.hostPath.find_last_of('/') + 1);
+  const std::size_t dot = name.find_last_of('.');
+  return dot != std::string::npos && IsProgramOrArchive(name.substr(dot + 1));
+}
+
 bool SameFile(host::FileSystem& files, std::string_view a, std::string_view b) {
   host::ResolvedPath first = files.Resolve(a);
   return !first.hostPath.empty() && first.hostPath == files.Resolve(b).hostPath;
 }
+
+// Lines read and commas removed, over all files of the run.
+struct StripCounts {
+  long lines = 0;
+  long commas = 0;
+};
 
 // Processes the lines of one open list file into one open output file.
 class Stripper {
@@ -60,8 +83,6 @@ class Stripper {
     return out.Close() == 0;
   }
 
-  const StripCounts& counts() const { return counts_; }
-
  private:
   void ShowCounts() {
     const bool multi = mode_ == StripMode::kMultiFile;
@@ -76,21 +97,27 @@ class Stripper {
   StripCounts counts_;
 };
 
-StripCounts StripOneFile(host::FileSystem& files, host::LocalConsole& console, const TailSplit& names) {
+// The exit code: 0, or kDuvantekRefused for an output that is a program or an archive.
+int StripOneFile(host::FileSystem& files, host::LocalConsole& console, const TailSplit& names) {
   host::ScreenModel& screen = console.screen();
   Stripper stripper(console, StripMode::kSingleFile);
   stripper.ShowFiles(names.first, names.rest);
   host::File in, out;
   std::string failure;
-  if (files.Open(names.first, host::FileMode::kInput, &in) != 0)
+  int exitCode = 0;
+  if (files.Open(names.first, host::FileMode::kInput, &in) != 0) {
     failure = "Cannot open " + names.first + " - nothing done.";
-  else if (SameFile(files, names.first, names.rest))
+  } else if (SameFile(files, names.first, names.rest)) {
     failure = "InFile and OutFile are the same file - nothing done.";
-  else if (files.Open(names.rest, host::FileMode::kAppend, &out) != 0 || !stripper.Strip(in, out))
+  } else if (IsExistingProgramOrArchive(files, names.rest)) {
+    failure = "OutFile is a program or an archive - nothing done.";
+    exitCode = kDuvantekRefused;
+  } else if (files.Open(names.rest, host::FileMode::kAppend, &out) != 0 || !stripper.Strip(in, out)) {
     failure = "Cannot write " + names.rest + ".";
+  }
   PrintLine(screen, "");
   PrintLine(screen, failure.empty() ? "End." : failure);
-  return stripper.counts();
+  return exitCode;
 }
 
 // The names of the DIR listing's file entries into ALLDIR.NEW, which starts
@@ -111,7 +138,7 @@ bool WriteNameList(host::FileSystem& files) {
   return true;
 }
 
-StripCounts StripDirectory(host::FileSystem& files, host::CommandRunner& commands, host::LocalConsole& console,
+void StripDirectory(host::FileSystem& files, host::CommandRunner& commands, host::LocalConsole& console,
                            const TailSplit& names) {
   const std::string inPrefix = names.first.substr(0, names.first.size() - 3);
   const std::string outPrefix = names.rest + "\\";
@@ -137,13 +164,12 @@ StripCounts StripDirectory(host::FileSystem& files, host::CommandRunner& command
   files.Delete(kNewListing);
   PrintLine(console.screen(), "");
   PrintAt(console.screen(), 12, 1, "End.");
-  return stripper.counts();
 }
 
 }  // namespace
 
-StripCounts RunDuvantek(host::FileSystem& files, host::CommandRunner& commands, host::LocalConsole& console,
-                        std::string_view tail) {
+int RunDuvantek(host::FileSystem& files, host::CommandRunner& commands, host::LocalConsole& console,
+                std::string_view tail, int argumentCount) {
   host::ScreenModel& screen = console.screen();
   screen.ClearWindow();
   PrintAt(screen, 2, 5, kDuvantekBanner1);
@@ -152,12 +178,19 @@ StripCounts RunDuvantek(host::FileSystem& files, host::CommandRunner& commands, 
   std::string upper = text::UpperAscii(tail);
   upper.erase(0, upper.find_first_not_of(' '));
   TailSplit names = SplitAtFirstBlank(upper);
+  if (argumentCount > 2) {
+    ShowUsage(screen);
+    ShowQuotingHint(screen);
+    return kDuvantekRefused;
+  }
   if (!names.split) {
     ShowUsage(screen);
-    return {};
+    return 0;
   }
   const bool multi = names.first.size() >= 3 && names.first.ends_with("*.*");
-  return multi ? StripDirectory(files, commands, console, names) : StripOneFile(files, console, names);
+  if (!multi) return StripOneFile(files, console, names);
+  StripDirectory(files, commands, console, names);
+  return 0;
 }
 
 }  // namespace kesl::tools

@@ -9,17 +9,17 @@
 
 namespace kesl::tools {
 
-int RunToolProgram(int argc, const char* const* argv, const Tool& tool) {
+int RunToolProgram(int argc, const char* const* argv, const Tool& tool, int mapErrorExit) {
   std::string error;
   std::unique_ptr<host::Host> host = host::Host::Create(&error);
   if (!host) {
     std::fprintf(stderr, "%s\n", error.c_str());
-    return 0;
+    return mapErrorExit;
   }
   std::unique_ptr<host::LocalConsole> console = OpenToolConsole();
-  tool(*host, *console, CommandTail(argc, argv));
+  const int exitCode = tool(*host, *console, ToolArguments{CommandTail(argc, argv), argc - 1});
   CloseToolConsole(*console, stdout);
-  return 0;
+  return exitCode;
 }
 
 }  // namespace kesl::tools

@@ -154,6 +154,8 @@ ZipCommentResult WriteZipComment(host::FileSystem& files, std::string_view archi
     return Outcome(ZipCommentOutcome::kFileError, error);
 
   ZipCommentResult result = Walk(in, out).Run(comment);
+  // The new archive keeps the sysop's owner and permission bits.
+  if (result.ok()) out.TakeAccessOf(in);
   in.Close();
   if (result.ok()) {
     // On the disk before it takes the archive's place.

@@ -41,7 +41,8 @@ struct ZipCommentResult {
 
 // Replaces the comment of the archive at `archivePath` (a DOS or host path)
 // with `comment`. On success the archive keeps its name and every byte
-// before its old comment length field. On any other outcome the archive is
+// before its old comment length field, and its owner, group and permission
+// bits as far as the process may give them. On any other outcome the archive is
 // left byte for byte as it was and no TEMP.$$$ of this call remains (a
 // leftover one of an earlier run is emptied first, never copied from).
 // Memory stays the same whatever the archive's size.

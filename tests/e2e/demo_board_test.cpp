@@ -6,6 +6,7 @@
 #include <gtest/gtest.h>
 #include <spawn.h>
 #include <sys/wait.h>
+#include <unistd.h>
 
 #include <algorithm>
 #include <filesystem>
@@ -19,6 +20,7 @@
 #include "support/run_program.h"
 #include "support/scratch_dir.h"
 #include "support/tmux_session.h"
+#include "support/zmodem_terminal.h"
 #include "text/items.h"
 
 extern char** environ;
@@ -251,6 +253,81 @@ TEST_F(DemoBoard, LocalCallFindsTheDiscInTheDriveAndEndsInOrder) {
   std::string activity = ScratchDir::Read(work() / "DOORS01.LOG");
   EXPECT_NE(activity.find(" KESL v1.2b, Selected CD: GAMES\r\n"), std::string::npos) << activity;
   EXPECT_NE(activity.find(" KESL v1.2b,  Log-Off: DEMO CALLER\r\n"), std::string::npos) << activity;
+}
+
+// The demo's walk-through as demo/README.md tells it, typed into a shell:
+// scripts/demo.sh and a request in the call; then the request server and
+// the door again, started by the lines demo.sh prints at the end.
+TEST(DemoWalkThrough, TheRequestServerStepRunsAsPrinted) {
+  ScratchDir scratch;
+  // The prompt ends in no blank: capture-pane drops trailing blanks.
+  testing::TmuxSession shell({"bash", "--norc", "--noprofile"}, fs::absolute(kRepo).string(),
+                             {"PS1=demo>", "TMPDIR=" + scratch.str(), "KESL_BIN=" + std::string(KESL_BIN_DIR),
+                              "KESL_HOST="});
+  auto step = [&](const std::string& text, const std::vector<std::string>& keys) {
+    ASSERT_TRUE(shell.WaitFor(text, 20000)) << "waiting for " << text << "\n" << shell.Capture();
+    shell.SendKeys(keys);
+  };
+  // The call: a request for an archive of the UTILS disc, which is in no drive the door checks.
+  step("demo>", {"scripts/demo.sh", "Enter"});
+  step("Number of a disc, M = menu:", {"1", "Enter"});
+  step("MAIN MENU", {"F", "Enter"});
+  step("Do you want Request Off-Line Files ?", {"Y", "Enter"});
+  step("The CD-ROM catalogue", {"2", "Enter"});
+  step("Directories of     UTILS:", {"1", "Enter"});
+  step("ARCVIEW.ZIP  A", {"T", "Enter"});
+  step("to TAG desired Archive", {"A", "Enter"});
+  step("ARCVIEW.ZIP  <", {"M", "Enter"});
+  step("More Requests ?", {"N", "Enter"});
+  step("MAIN MENU", {"R", "Enter"});
+
+  // What demo.sh prints once the door has ended: the copy, the server, the door.
+  const std::string next = "Next, in this copy: the request server, then the door again (demo/README.md):\n";
+  ASSERT_TRUE(shell.WaitFor(next, 30000)) << shell.Capture();
+  ASSERT_TRUE(shell.WaitFor("KESLDOOR.CFG\ndemo>", 10000)) << shell.Capture();
+  const std::string screen = shell.CaptureWithHistory();
+  std::vector<std::string> printed;
+  for (size_t at = screen.rfind(next) + next.size(); printed.size() < 3; at = screen.find('\n', at) + 1)
+    printed.push_back(Trimmed(screen.substr(at, screen.find('\n', at) - at)));
+  const std::string bin = KESL_BIN_DIR;
+  ASSERT_EQ(printed[0].rfind("cd " + scratch.str() + "/kesl-demo.", 0), 0u) << screen;
+  ASSERT_EQ(printed[1], bin + "/kesl_frs KESLDOOR.CFG") << screen;
+  ASSERT_EQ(printed[2], bin + "/kesl KESLDOOR.CFG") << screen;
+  const fs::path work = printed[0].substr(3);
+  const std::string code = "1A017";  // the caller code of DEMO CALLER
+  ASSERT_TRUE(fs::exists(work / (code + ".OLR"))) << work;
+
+  // "Process Request by User Name", drive E:.
+  shell.SendKeys({printed[0], "Enter", printed[1], "Enter"});
+  step("<press TAB> or <click MOUSE>", {"Enter"});
+  step("Process Request by User Name", {"u"});
+  step("Process User:", {"Enter"});
+  step("Process File Request for DEMO CALLER ?", {"Enter"});
+  step("      E:\\", {"Down", "Down", "Enter"});
+  step("Your CD is in Drive E:\\ ?", {"Enter"});
+  step("CD: UTILS", {"Enter"});
+  step("Process 'UTILS-CD' for DEMO CALLER ?", {"Enter"});
+  step("All Requests Processed in:", {"Enter"});
+  step("Process Request by User Name", {"M-x"});
+  ASSERT_TRUE(shell.WaitFor("has ended.", 10000)) << shell.Capture();
+  EXPECT_EQ(testing::RunTool({"unzip", "-tq", (work / code / "ARCVIEW.ZIP").string()}).status, 0);
+  EXPECT_NE(testing::RunTool({"unzip", "-z", (work / code / "ARCVIEW.ZIP").string()}).out.find("THE KESL DEMO BOARD"),
+            std::string::npos);
+
+  // The next call finds the file waiting; a local call has no line to send
+  // it on, so it stays for the next call.
+  shell.SendKeys({printed[2], "Enter"});
+  step("Number of a disc, M = menu:", {"1", "Enter"});
+  step("MAIN MENU", {"F", "Enter"});
+  step("Do you want DownLoad Requested Files ?", {"Y", "Enter"});
+  const std::string reminder = "Don't forget to DL your FILES next time...";
+  ASSERT_TRUE(shell.WaitFor(reminder, 30000)) << shell.Capture();
+  for (int waited = 0; waited < 30000 && shell.Capture().find(reminder) != std::string::npos; waited += 100)
+    usleep(100000);
+  step("Your choice:", {"R", "Enter"});
+  ASSERT_TRUE(shell.WaitFor("KESL-Rom Door v1.2b", 30000)) << shell.Capture();
+  ASSERT_TRUE(shell.WaitFor("demo>", 30000)) << shell.Capture();
+  EXPECT_TRUE(fs::exists(work / code / "ARCVIEW.ZIP"));
 }
 
 }  // namespace

@@ -7,6 +7,7 @@
 
 #include "support/run_program.h"
 #include "support/scratch_dir.h"
+#include "support/zmodem_terminal.h"
 #include "tools/duvantek_run.h"
 
 namespace kesl {
@@ -129,6 +130,58 @@ TEST_F(DuvantekTest, UsageAndFilesThatCannotBeUsed) {
     EXPECT_EQ(Read("IN/LIST"), kList) << c.what;
     EXPECT_EQ(Names("."), (std::set<std::string>{"IN", "OUT"})) << c.what;
   }
+}
+
+// From a Linux shell an unquoted wildcard arrives as every name it matches:
+// `duvantek lists/*.* out` once appended the stripped list to the archive
+// whose name the tail's rest resolved to.
+TEST_F(DuvantekTest, AWildcardTheShellExpandedIsRefusedAndNothingIsWritten) {
+  const std::string zip = Read("IN/GAME.ZIP");
+  const std::string duvantek = "KESL_HOST= " + std::string(KESL_BIN_DIR) + "/duvantek ";
+  testing::ToolRun run = testing::RunTool({"/bin/sh", "-c", duvantek + "IN/*.* OUT"});
+  EXPECT_EQ(run.status, tools::kDuvantekRefused);
+  EXPECT_EQ(run.out, kBanner + "\n\n"
+                     "Syntax: DUVANTEK infile outfile          (Single file processing)\n"
+                     "Syntax: DUVANTEK D:\\CD\\MGAM\\*.* D:\\TEST  (Multi file processing -\n"
+                     "                                          different paths only !)\n\n"
+                     "Refused: more than two arguments. A shell expands an unquoted wildcard;\n"
+                     "quote it:  duvantek 'lists/*.*' out\n");
+  EXPECT_EQ(Read("IN/GAME.ZIP"), zip);
+  EXPECT_EQ(Names("OUT"), std::set<std::string>{});
+  // Quoted, the wildcard reaches duvantek whole and the lists are done.
+  run = testing::RunTool({"/bin/sh", "-c", duvantek + "'IN/*.*' OUT"});
+  EXPECT_EQ(run.status, 0) << run.out;
+  EXPECT_EQ(Names("OUT"), (std::set<std::string>{"FILES.BBS", "LIST", "READ.ME"}));
+  EXPECT_EQ(Read("IN/GAME.ZIP"), zip);
+}
+
+TEST_F(DuvantekTest, AnOutputThatIsAProgramOrAnArchiveIsRefused) {
+  const std::string zip = Read("IN/GAME.ZIP"), exe = Read("IN/SETUP.EXE");
+  scratch_.Write("OUT/Tools.Com", "a program");
+  struct Case {
+    const char* what;
+    std::vector<std::string> arguments;
+    std::string out;
+  } cases[] = {
+      {"an archive", {"in\\files.bbs", "in\\game.zip"}, "IN\\GAME.ZIP"},
+      {"a program", {"in\\files.bbs", "in\\setup.exe"}, "IN\\SETUP.EXE"},
+      {"a program named in another case", {"in\\files.bbs", "out\\tools.com"}, "OUT\\TOOLS.COM"},
+      {"a name cut to an archive's", {"in\\files.bbs in\\game.zip out"}, "IN\\GAME.ZIP OUT"},
+  };
+  for (const Case& c : cases) {
+    testing::ProgramOutput run = RunProgram("duvantek", c.arguments, {"KESL_HOST="});
+    EXPECT_EQ(run.exitCode, tools::kDuvantekRefused) << c.what;
+    EXPECT_EQ(run.out, kBanner + "\nStriping commas...\nInFile  : IN\\FILES.BBS\nOutFile : " + c.out +
+                           "\n\nOutFile is a program or an archive - nothing done.\n")
+        << c.what;
+    EXPECT_EQ(Read("IN/GAME.ZIP"), zip) << c.what;
+    EXPECT_EQ(Read("IN/SETUP.EXE"), exe) << c.what;
+    EXPECT_EQ(Read("OUT/Tools.Com"), "a program") << c.what;
+  }
+  // A new file of such a name is no program yet: the list goes into it.
+  EXPECT_EQ(Duvantek({"in\\files.bbs", "out\\new.zip"}).out,
+            Screen("IN\\FILES.BBS", "OUT\\NEW.ZIP", " 5", " 3"));
+  EXPECT_EQ(Read("OUT/NEW.ZIP"), kSingleResult);
 }
 
 }  // namespace

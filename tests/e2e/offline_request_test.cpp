@@ -215,8 +215,7 @@ TEST_P(RequestRound, RequestedServedAndCollectedAtTheNextCall) {
   dir_.Write("discs/ARCADE/GAMES/ARCADE.ZIP", zip);
   extraDrives_ = "E: ../discs/ARCADE cdrom\n";
   dir_.Write("KESL/KESLHOST.CFG", "C: ..\nD: ../discs/GAMES cdrom\n" + extraDrives_);
-  std::string number = testing::RunTool({std::string(KESL_BIN_DIR) + "/kesl_cd", "E:"}, (dir_.path() / "KESL").string()).out;
-  while (!number.empty() && (number.back() == '\n' || number.back() == '\r')) number.pop_back();
+  const std::string number = testing::KeslCdNumber("E:", dir_.path() / "KESL");
   ASSERT_FALSE(number.empty());
   dir_.Write("KESL/DISC2.IDX",
              testing::CrLfLines({"Arcade Disc*CD*" + number + "*C:\\KESL\\LISTS", "GAMESREQ.LST,GAMES,Games directory"}));
@@ -237,8 +236,8 @@ TEST_P(RequestRound, RequestedServedAndCollectedAtTheNextCall) {
     ASSERT_TRUE(server.WaitFor(text, 15000)) << "waiting for " << text << "\n" << server.Capture();
   };
   auto driveE = [&] {
-    wait("A:\\");
-    server.SendKeys({"Tab", "Tab", "Down", "Down", "Down", "Down", "Enter"});
+    wait("      E:\\");  // the host map's drives C:, D: and E:, the list's focus on C:
+    server.SendKeys({"Down", "Down", "Enter"});
     wait("Your CD is in Drive E:\\ ?");
     server.SendKeys({"Enter"});
   };

@@ -1,10 +1,14 @@
 // raventol as the door runs it, on archives made by Info-ZIP zip and checked
-// with unzip: the new comment is all the archive carries afterwards, and
-// every failure leaves the archive byte for byte as it was.
+// with unzip: the new comment is all the archive carries afterwards, with
+// the old archive's owner and permission bits; every failure is named on
+// the screen and in the exit code and leaves the archive byte for byte as
+// it was.
 #include <fcntl.h>
 #include <spawn.h>
 #include <sys/resource.h>
+#include <sys/stat.h>
 #include <sys/wait.h>
+#include <unistd.h>
 
 #include <gtest/gtest.h>
 
@@ -104,9 +108,10 @@ class RaventolTest : public ::testing::Test {
     ASSERT_EQ(RunTool({"zip", "-q", "-z", archive}, input.string()).status, 0);
     fs::remove(input);
   }
-  testing::ProgramOutput Raventol(const std::vector<std::string>& tail) {
+  // Runs raventol and expects its exit code.
+  testing::ProgramOutput Raventol(const std::vector<std::string>& tail, int exitCode = tools::kRaventolDone) {
     testing::ProgramOutput run = RunProgram("raventol", tail, {"KESL_HOST="});
-    EXPECT_EQ(run.exitCode, 0);
+    EXPECT_EQ(run.exitCode, exitCode) << run.out;
     EXPECT_EQ(run.err, "");
     return run;
   }
@@ -206,38 +211,63 @@ TEST_F(RaventolTest, ALeftoverTempFileGivesNoByte) {
   EXPECT_FALSE(fs::exists("TEMP.$$$"));
 }
 
-TEST_F(RaventolTest, EveryFailureLeavesTheArchiveAsItWas) {
+std::size_t Le32At(const std::string& bytes, std::size_t at) { return Le16At(bytes, at) | Le16At(bytes, at + 2) << 16; }
+
+TEST_F(RaventolTest, EveryFailureIsNamedInItsExitCodeAndLeavesTheArchiveAsItWas) {
   Zip("GOOD.ZIP", {}, "the old comment");
   const std::string good = Read("GOOD.ZIP");
   Zip("DESCR.ZIP", {"-fd"});  // local entries followed by data descriptors
   const std::string descriptors = Read("DESCR.ZIP");
+  // Where the walk meets the first entry's data descriptor.
+  const std::size_t descriptor = 30 + Le16At(descriptors, 26) + Le16At(descriptors, 28) + Le32At(descriptors, 18);
+  // The first central record with name and extra-field lengths of 32,767 each.
+  const std::size_t central = Le32At(good, good.rfind(std::string("PK\x05\x06", 4)) + 16);
+  std::string tooLong = good;
+  tooLong.replace(central + 28, 4, "\xff\x7f\xff\x7f");
+  const std::string cutCentral = good.substr(0, good.size() - 40);
+  const std::string cutEnd = WithoutComment(good).substr(0, WithoutComment(good).size() - 3);
   scratch_.Write("VELMO.TXT", "new comment\n");
   scratch_.Write("LONG.TXT", std::string(32768, 'c'));
   scratch_.Write("HUGE.TXT", std::string(70000, 'c'));
-  const std::string progress = ProgressScreen("GAME.ZIP", "VELMO.TXT");
+  const std::string usage = kBanner + "\n\n    Sintax: RAVENTOL ARCHIVE.ZIP VELMO.TXT\n";
+  // The reason stands on row 10, below the banner or the progress line.
+  const std::string early = kBanner + std::string(6, '\n') + "    ";
+  const std::string late = ProgressScreen("GAME.ZIP", "VELMO.TXT") + "\n    ";
   struct Case {
     const char* what;
     std::string archive;  // "" for none
     std::vector<std::string> tail;
+    int exitCode;
     std::string screen;
   } cases[] = {
-      {"no blank in the tail", good, {"GAME.ZIP"}, kBanner + "\n\n    Sintax: RAVENTOL ARCHIVE.ZIP VELMO.TXT\n"},
-      {"empty tail", good, {}, kBanner + "\n\n    Sintax: RAVENTOL ARCHIVE.ZIP VELMO.TXT\n"},
-      {"comment file missing", good, {"GAME.ZIP", "NONE.TXT"}, kBanner},
-      {"comment file of 32,768 bytes", good, {"GAME.ZIP", "LONG.TXT"}, kBanner},
-      {"comment file of 70,000 bytes", good, {"GAME.ZIP", "HUGE.TXT"}, kBanner},
-      {"archive missing", "", {"GAME.ZIP", "VELMO.TXT"}, progress},
-      {"not a ZIP file", "Just some text.\r\n", {"GAME.ZIP", "VELMO.TXT"}, progress},
-      {"self-extracting stub in front", "MZ" + std::string(510, '\0') + good, {"GAME.ZIP", "VELMO.TXT"}, progress},
-      {"data descriptors", descriptors, {"GAME.ZIP", "VELMO.TXT"}, progress},
-      {"cut inside its central directory", good.substr(0, good.size() - 40), {"GAME.ZIP", "VELMO.TXT"}, progress},
-      {"cut inside its end record", WithoutComment(good).substr(0, WithoutComment(good).size() - 3),
-       {"GAME.ZIP", "VELMO.TXT"}, progress},
+      {"no blank in the tail", good, {"GAME.ZIP"}, tools::kRaventolUsage, usage},
+      {"empty tail", good, {}, tools::kRaventolUsage, usage},
+      {"comment file missing", good, {"GAME.ZIP", "NONE.TXT"}, tools::kRaventolNoCommentFile,
+       early + "Comment file NONE.TXT not found or unreadable.\n"},
+      {"comment file of 32,768 bytes", good, {"GAME.ZIP", "LONG.TXT"}, tools::kRaventolCommentTooLong,
+       early + "Comment file LONG.TXT is longer than 32,767 bytes.\n"},
+      {"comment file of 70,000 bytes", good, {"GAME.ZIP", "HUGE.TXT"}, tools::kRaventolCommentTooLong,
+       early + "Comment file HUGE.TXT is longer than 32,767 bytes.\n"},
+      {"archive missing", "", {"GAME.ZIP", "VELMO.TXT"}, tools::kRaventolNoArchive,
+       late + "Archive GAME.ZIP not found.\n"},
+      {"not a ZIP file", "Just some text.\r\n", {"GAME.ZIP", "VELMO.TXT"}, tools::kRaventolNotZip,
+       late + "GAME.ZIP is not a ZIP archive; left unchanged.\n"},
+      {"self-extracting stub in front", "MZ" + std::string(510, '\0') + good, {"GAME.ZIP", "VELMO.TXT"},
+       tools::kRaventolNotZip, late + "GAME.ZIP is not a ZIP archive; left unchanged.\n"},
+      {"data descriptors", descriptors, {"GAME.ZIP", "VELMO.TXT"}, tools::kRaventolUnknownRecord,
+       late + "GAME.ZIP: a record raventol does not know at byte " + std::to_string(descriptor) +
+           "; left unchanged.\n"},
+      {"cut inside its central directory", cutCentral, {"GAME.ZIP", "VELMO.TXT"}, tools::kRaventolArchiveEnds,
+       late + "GAME.ZIP ends at byte " + std::to_string(cutCentral.size()) + ", before its end record; left unchanged.\n"},
+      {"cut inside its end record", cutEnd, {"GAME.ZIP", "VELMO.TXT"}, tools::kRaventolArchiveEnds,
+       late + "GAME.ZIP ends at byte " + std::to_string(cutEnd.size()) + ", before its end record; left unchanged.\n"},
+      {"a central record over 32,767 bytes", tooLong, {"GAME.ZIP", "VELMO.TXT"}, tools::kRaventolBadLength,
+       late + "GAME.ZIP: a record of impossible length at byte " + std::to_string(central) + "; left unchanged.\n"},
   };
   for (const Case& c : cases) {
     fs::remove("GAME.ZIP");
     if (!c.archive.empty()) scratch_.Write("GAME.ZIP", c.archive);
-    EXPECT_EQ(Raventol(c.tail).out, c.screen) << c.what;
+    EXPECT_EQ(Raventol(c.tail, c.exitCode).out, c.screen) << c.what;
     if (c.archive.empty())
       EXPECT_FALSE(fs::exists("GAME.ZIP")) << c.what;
     else
@@ -246,14 +276,53 @@ TEST_F(RaventolTest, EveryFailureLeavesTheArchiveAsItWas) {
   }
 }
 
+TEST_F(RaventolTest, ANewArchiveThatCannotBeWrittenIsAFileError) {
+  Zip("GAME.ZIP", {});
+  const std::string before = Read("GAME.ZIP");
+  scratch_.Write("VELMO.TXT", "new\n");
+  fs::create_directory("TEMP.$$$");  // where the new archive would be built
+  EXPECT_EQ(Raventol({"GAME.ZIP", "VELMO.TXT"}, tools::kRaventolFileError).out,
+            ProgressScreen("GAME.ZIP", "VELMO.TXT") + "\n    GAME.ZIP could not be rewritten (DOS error 5); left unchanged.\n");
+  EXPECT_EQ(Read("GAME.ZIP"), before);
+  EXPECT_TRUE(fs::is_directory("TEMP.$$$"));
+}
+
+TEST_F(RaventolTest, TheNewArchiveKeepsTheOldOnesPermissionBitsAndOwner) {
+  Zip("GAME.ZIP", {});
+  scratch_.Write("VELMO.TXT", "new\n");
+  const fs::perms bits = fs::perms::owner_read | fs::perms::owner_write | fs::perms::group_read;
+  fs::permissions("GAME.ZIP", bits);
+  // Only root may give a file away; another user's archive keeps its owner
+  // only when raventol runs as root, as a sysop's maintenance does.
+  const bool root = geteuid() == 0;
+  constexpr uid_t kNobody = 65534;
+  if (root) {
+    ASSERT_EQ(chown("GAME.ZIP", kNobody, kNobody), 0);
+  }
+  struct stat before {};
+  ASSERT_EQ(stat("GAME.ZIP", &before), 0);
+  Raventol({"GAME.ZIP", "VELMO.TXT"});
+  EXPECT_EQ(RunTool({"unzip", "-z", "GAME.ZIP"}).out, "Archive:  GAME.ZIP\nnew\n");
+  struct stat after {};
+  ASSERT_EQ(stat("GAME.ZIP", &after), 0);
+  EXPECT_NE(after.st_ino, before.st_ino);  // a new file took the old one's place
+  EXPECT_EQ(fs::status("GAME.ZIP").permissions(), bits);
+  EXPECT_EQ(after.st_uid, before.st_uid);
+  EXPECT_EQ(after.st_gid, before.st_gid);
+  if (root) {
+    EXPECT_EQ(after.st_uid, kNobody);
+  }
+}
+
 TEST_F(RaventolTest, AMalformedHostMapEndsWithOneLine) {
   Zip("GAME.ZIP", {});
   const std::string before = Read("GAME.ZIP");
   scratch_.Write("VELMO.TXT", "new\n");
   scratch_.Write("KESLHOST.CFG", "C: .\nD /nowhere\n");
-  for (const char* program : {"raventol", "duvantek"}) {
+  const std::pair<const char*, int> programs[] = {{"raventol", tools::kRaventolHostMap}, {"duvantek", 0}};
+  for (const auto& [program, exitCode] : programs) {
     testing::ProgramOutput run = RunProgram(program, {"GAME.ZIP", "VELMO.TXT"}, {"KESL_HOST="});
-    EXPECT_EQ(run.exitCode, 0) << program;
+    EXPECT_EQ(run.exitCode, exitCode) << program;
     EXPECT_EQ(run.out, "") << program;
     EXPECT_EQ(run.err, "KESLHOST.CFG line 2: expected NAME: VALUE, found \"D /nowhere\"\n") << program;
   }

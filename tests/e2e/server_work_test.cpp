@@ -1,8 +1,11 @@
 // The request server's work in tmux: a request list placed as the door
 // writes it, served by the sysop's keys through "Process Request by User
 // Name" from a disc in drive E:.
+#include <fcntl.h>
 #include <gtest/gtest.h>
 #include <stdlib.h>
+#include <sys/stat.h>
+#include <unistd.h>
 
 #include <ctime>
 #include <filesystem>
@@ -35,8 +38,7 @@ TEST(ServerWork, ARequestServedByUserNameReachesTheWaitingDirectory) {
   dir.Write("discs/ARCADE/README.TXT", "about the disc\r\n");
   dir.Write("KESL/KESLHOST.CFG", "C: ..\nD: ../discs/GAMES cdrom\nE: ../discs/ARCADE cdrom\n");
   const fs::path work = dir.path() / "KESL";
-  std::string number = testing::RunTool({std::string(KESL_BIN_DIR) + "/kesl_cd", "E:"}, work.string()).out;
-  while (!number.empty() && (number.back() == '\n' || number.back() == '\r')) number.pop_back();
+  const std::string number = testing::KeslCdNumber("E:", work);
   ASSERT_FALSE(number.empty());
 
   const std::string code = exchange::CallerCode("JOHN DOE");
@@ -55,7 +57,7 @@ TEST(ServerWork, ARequestServedByUserNameReachesTheWaitingDirectory) {
   step("Process Request by User Name", {"u"});
   step("Process User:", {"Enter"});
   step("Process File Request for JOHN DOE ?", {"Enter"});
-  step("A:\\", {"Tab", "Tab", "Down", "Down", "Down", "Down", "Enter"});
+  step("      E:\\", {"Down", "Down", "Enter"});  // the host map's C:, D: and E:
   step("Your CD is in Drive E:\\ ?", {"Enter"});
   step("File Request:", {"Enter"});
   step("Process 'Arcade Disc-CD' for JOHN DOE ?", {"Enter"});
@@ -75,6 +77,79 @@ TEST(ServerWork, ARequestServedByUserNameReachesTheWaitingDirectory) {
   EXPECT_FALSE(fs::exists(work / "USEROFRL.DAT"));
   EXPECT_FALSE(fs::exists(work / (code + ".OLR")));
   EXPECT_EQ(testing::SplitCrLf(testing::ScratchDir::Read(work / "KESL_FRS.LOG")).size(), 2u);
+}
+
+// The sysop points drive E: at the right disc while the server runs: the
+// next action reads the host map again (a malformed map stops the action
+// with its line). And while a copy is under way (one from a FIFO, held open
+// by the test), the screen already shows the line of the copy before it.
+TEST(ServerWork, TheMapIsReadAgainAtEachActionAndProgressShowsWhileACopyRuns) {
+  testing::ScratchDir dir;
+  testing::WriteTestBoard(dir, {.comPort = "/dev/null"});
+  dir.Write("discs/ARCADE/README.TXT", "about the disc\r\n");
+  dir.Write("discs/ARCADE/GAMES/FIRST.TXT", "the first file\r\n");
+  const fs::path slow = dir.path() / "discs/ARCADE/GAMES/SLOW.TXT";
+  ASSERT_EQ(mkfifo(slow.c_str(), 0644), 0);
+  dir.Write("discs/OTHER/README.TXT", "another disc\r\n");
+  const fs::path work = dir.path() / "KESL";
+  const std::string mapArcade = "C: ..\nD: ../discs/GAMES cdrom\nE: ../discs/ARCADE cdrom\n";
+  dir.Write("KESL/KESLHOST.CFG", mapArcade);
+  const std::string number = testing::KeslCdNumber("E:", work);
+  ASSERT_FALSE(number.empty());
+  dir.Write("KESL/KESLHOST.CFG", "C: ..\nD: ../discs/GAMES cdrom\nE: ../discs/OTHER cdrom\n");
+
+  const std::string code = exchange::CallerCode("JOHN DOE");
+  const std::string date = Today();
+  dir.Write("KESL/USEROFRL.DAT", code + ".OLR,JOHN DOE," + date + "\r\n");
+  dir.Write("KESL/" + code + ".OLR", testing::CrLfLines({number + ",Arcade Disc,#:\\GAMES\\FIRST.TXT," + date,
+                                                         number + ",Arcade Disc,#:\\GAMES\\SLOW.TXT," + date}));
+
+  unsetenv("KESL_HOST");
+  testing::TmuxSession server({std::string(KESL_BIN_DIR) + "/kesl_frs", "DOORCONF.CFG"}, work.string());
+  auto step = [&](const std::string& text, const std::vector<std::string>& keys) {
+    ASSERT_TRUE(server.WaitFor(text, 15000)) << "waiting for " << text << "\n" << server.Capture();
+    server.SendKeys(keys);
+  };
+  step("<press TAB> or <click MOUSE>", {"Enter"});
+  // A map broken while the server runs: the action does not start.
+  ASSERT_TRUE(server.WaitFor("Process Request by User Name", 15000)) << server.Capture();
+  dir.Write("KESL/KESLHOST.CFG", "C: ..\nE ../discs/ARCADE\n");
+  server.SendKeys({"u"});
+  ASSERT_TRUE(server.WaitFor("The action is not run: mend the map and choose it again.", 15000)) << server.Capture();
+  EXPECT_NE(server.Capture().find("KESLHOST.CFG line 2:"), std::string::npos) << server.Capture();
+  EXPECT_NE(server.Capture().find("expected NAME: VALUE, found \"E ../discs/ARCADE\""), std::string::npos)
+      << server.Capture();
+  server.SendKeys({"Enter"});
+  // Mended, with E: on the disc of the requests: served without a restart.
+  dir.Write("KESL/KESLHOST.CFG", mapArcade);
+  step("Process Request by User Name", {"u"});
+  step("Process User:", {"Enter"});
+  step("Process File Request for JOHN DOE ?", {"Enter"});
+  step("      E:\\", {"Down", "Down", "Enter"});
+  step("Your CD is in Drive E:\\ ?", {"Enter"});
+  step("File Request:", {"Enter"});
+  step("Process 'Arcade Disc-CD' for JOHN DOE ?", {"Enter"});
+
+  // The copy from the FIFO waits for its data; the first copy's line is on the screen.
+  const std::string first = "  Processing C:\\KESL\\" + code + "\\FIRST.TXT --> OK";
+  ASSERT_TRUE(server.WaitFor(first, 15000)) << server.Capture();
+  EXPECT_FALSE(fs::exists(work / code / "SLOW.TXT"));
+  int fifo = -1;
+  for (int tries = 0; fifo < 0 && tries < 1500; ++tries) {
+    fifo = open(slow.c_str(), O_WRONLY | O_NONBLOCK);  // ENXIO until the server opens it
+    if (fifo < 0) usleep(10000);
+  }
+  ASSERT_GE(fifo, 0) << "the server never opened " << slow << "\n" << server.Capture();
+  const std::string data = "slow data\r\n";
+  ASSERT_EQ(write(fifo, data.data(), data.size()), static_cast<ssize_t>(data.size()));
+  close(fifo);
+  step("All Requests Processed in:", {"Enter"});
+  step("Process Request by User Name", {"M-x"});
+  ASSERT_TRUE(server.WaitForEnd(10000)) << server.Capture();
+
+  EXPECT_EQ(testing::ScratchDir::Read(work / code / "FIRST.TXT"), "the first file\r\n");
+  EXPECT_EQ(testing::ScratchDir::Read(work / code / "SLOW.TXT"), data);
+  EXPECT_FALSE(fs::exists(work / "USEROFRL.DAT"));
 }
 
 }  // namespace

@@ -95,6 +95,36 @@ TEST_F(DirListingTest, SubdirectoryStartsWithDotAndDotDot) {
   EXPECT_EQ(lines[8], "        3 file(s)            100 bytes");
 }
 
+// The times are those of the host map's zone, UTC unless it names
+// another, whatever zone the program runs in; the program's own zone is
+// as it was afterwards.
+TEST_F(DirListingTest, TimesAreInTheHostMapsZoneWhateverTheProgramsZone) {
+  struct Case {
+    const char* mapZone;  // "" for a map without a TZ: entry
+    const char* readme;   // 1999-12-31 23:59 UTC as DIR shows it
+  } cases[] = {
+      {"", "12-31-99  11:59p"},
+      {"UTC", "12-31-99  11:59p"},
+      {"Europe/Berlin", "01-01-00  12:59a"},
+      {"America/New_York", "12-31-99   6:59p"},
+  };
+  for (const char* processZone : {"UTC", "Europe/Berlin", "America/New_York"}) {
+    setenv("TZ", processZone, 1);
+    tzset();
+    for (const Case& c : cases) {
+      HostMap map = map_;
+      if (*c.mapZone) map.SetTimeZone(c.mapZone);
+      PathResolver resolver(map);
+      std::vector<std::string> lines = DirListingLines("E:\\README.TXT", resolver);
+      ASSERT_GE(lines.size(), 6u);
+      EXPECT_EQ(lines[5], std::string("README   TXT     1,234,567 ") + c.readme) << processZone << " / " << c.mapZone;
+      EXPECT_STREQ(std::getenv("TZ"), processZone);
+    }
+  }
+  setenv("TZ", "UTC", 1);
+  tzset();
+}
+
 TEST_F(DirListingTest, PatternsAndFailures) {
   struct Case {
     const char* argument;

@@ -52,6 +52,11 @@ TEST(HostMap, MalformedLinesNameTheFileAndLine) {
       {"COM0: stdio\n", "line 1: COM port numbers start at 1"},
       {"COM1: a b\n", "line 1: COM1: takes one value"},
       {"C: \"/unclosed\n", "line 1: unclosed double quote"},
+      {"TZ: Nowhere/City\n", "line 1: TZ: unknown time zone \"Nowhere/City\""},
+      {"TZ: ../../etc/passwd\n", "line 1: TZ: unknown time zone"},
+      {"TZ: /usr/share/zoneinfo/UTC\n", "line 1: TZ: unknown time zone"},
+      {"TZ: UTC Europe/Berlin\n", "line 1: TZ: takes one time zone"},
+      {"TZ: UTC\ntz: Europe/Berlin\n", "line 2: TZ: is given twice"},
   };
   for (const Case& c : cases) {
     ScratchDir dir;
@@ -62,6 +67,28 @@ TEST(HostMap, MalformedLinesNameTheFileAndLine) {
     EXPECT_EQ(error.rfind(file + " ", 0), 0u) << error;
     EXPECT_NE(error.find(c.expected), std::string::npos) << "content: " << c.content << "\nerror: " << error;
   }
+}
+
+TEST(HostMap, TheTimeZoneOfDirIsTheTzEntryOrUtc) {
+  struct Case {
+    std::string content;
+    std::string zone;
+    bool entry;
+  } cases[] = {
+      {"C: /srv\n", "UTC", false},
+      {"TZ: UTC\n", "UTC", true},
+      {"tz:   Europe/Berlin   ; the discs were numbered in Berlin\n", "Europe/Berlin", true},
+      {"TZ: America/New_York\n", "America/New_York", true},
+  };
+  for (const Case& c : cases) {
+    ScratchDir dir;
+    HostMap map;
+    std::string error;
+    ASSERT_TRUE(HostMap::LoadFile(dir.Write("KESLHOST.CFG", c.content).string(), &map, &error)) << error;
+    EXPECT_EQ(map.timeZone(), c.zone) << c.content;
+    EXPECT_EQ(map.hasTimeZoneEntry(), c.entry) << c.content;
+  }
+  EXPECT_EQ(HostMap().timeZone(), "UTC");
 }
 
 TEST(HostMap, ProgramMapComesFromTheEnvironmentOrTheCurrentDirectoryAndIsExported) {

@@ -137,35 +137,37 @@ TEST(ListDialogTest, EventsChooseOrCancel) {
     std::vector<LocalInput> script;
     int expected;
   } cases[] = {
-      {"Enter on OK at start", 30, {enter}, 1},
-      {"Space on OK", 30, {backTab, down, backTab, backTab, Key(" ")}, 2},
+      {"Enter at start takes the first entry", 30, {enter}, 1},
+      {"the list has the focus at start", 30, {down, enter}, 2},
+      {"Space on OK", 30, {down, tab, Key(" ")}, 2},
       {"Escape", 30, {down, Key("\x1b")}, 0},
-      {"Enter on Cancel", 30, {tab, enter}, 0},
-      {"Tab Tab reaches the list", 30, {tab, tab, down, enter}, 2},
-      {"Shift+Tab Shift+Tab reaches Cancel", 30, {backTab, backTab, enter}, 0},
-      {"Down on a button does nothing", 30, {down, Ext(scan::kRight), enter}, 1},
+      {"Enter on Cancel", 30, {tab, tab, enter}, 0},
+      {"Tab Tab Tab comes back to the list", 30, {tab, tab, tab, down, enter}, 2},
+      {"Shift+Tab reaches Cancel", 30, {backTab, enter}, 0},
+      {"Shift+Tab Shift+Tab Shift+Tab comes back to the list", 30, {backTab, backTab, backTab, down, enter}, 2},
+      {"Down on a button does nothing", 30, {tab, down, Ext(scan::kRight), enter}, 1},
       {"Right and Left move on the list",
        30,
-       {backTab, Ext(scan::kRight), Ext(scan::kRight), Ext(scan::kLeft), enter},
+       {Ext(scan::kRight), Ext(scan::kRight), Ext(scan::kLeft), enter},
        2},
-      {"Up at the top stays", 30, {backTab, up, enter}, 1},
+      {"Up at the top stays", 30, {up, enter}, 1},
       {"PgDn", 30, {pgDn, enter}, 13},
       {"PgDn twice", 30, {pgDn, pgDn, enter}, 30},
-      {"PgDn keeps the cursor row", 30, {backTab, down, down, pgDn, enter}, 15},
-      {"PgUp keeps the cursor row", 30, {backTab, down, down, pgDn, pgUp, enter}, 3},
-      {"PgUp past the top", 30, {backTab, down, down, pgUp, enter}, 1},
+      {"PgDn keeps the cursor row", 30, {down, down, pgDn, enter}, 15},
+      {"PgUp keeps the cursor row", 30, {down, down, pgDn, pgUp, enter}, 3},
+      {"PgUp past the top", 30, {down, down, pgUp, enter}, 1},
       {"PgDn twice then PgUp", 30, {pgDn, pgDn, pgUp, enter}, 18},
       {"End, Home", 30, {Ext(scan::kEnd), Ext(scan::kHome), enter}, 1},
       {"End", 30, {Ext(scan::kEnd), enter}, 30},
       {"Down past the page scrolls",
        13,
-       {backTab, down, down, down, down, down, down, down, down, down, down, down, down, enter},
+       {down, down, down, down, down, down, down, down, down, down, down, down, enter},
        13},
       {"Down past the last does nothing",
        13,
-       {backTab, down, down, down, down, down, down, down, down, down, down, down, down, down, enter},
+       {down, down, down, down, down, down, down, down, down, down, down, down, down, enter},
        13},
-      {"Down on entry 5 of 5", 5, {backTab, down, down, down, down, down, enter}, 5},
+      {"Down on entry 5 of 5", 5, {down, down, down, down, down, enter}, 5},
       {"PgDn on 5 entries", 5, {pgDn, enter}, 5},
       {"click OK", 30, {pgDn, Click(kButtonRow, 32)}, 13},
       {"click Cancel", 30, {pgDn, Click(kButtonRow, 45)}, 0},
@@ -226,7 +228,7 @@ int ThumbPosition(const host::ScreenModel& s) {
 }
 
 TEST(ListDialogTest, ThumbFollowsTheChosenIndex) {
-  const LocalInput backTab = Ext(scan::kShiftTab), down = Ext(scan::kDown);
+  const LocalInput down = Ext(scan::kDown);
   struct Case {
     const char* name;
     int count;
@@ -234,11 +236,11 @@ TEST(ListDialogTest, ThumbFollowsTheChosenIndex) {
     int thumb;
   } cases[] = {
       {"at start", 5, {}, 1},
-      {"back on the first line", 5, {backTab, down, Ext(scan::kUp)}, 1},
-      {"2 of 5", 5, {backTab, down}, 4},
-      {"2 of 40 rounds to 0, clamped", 40, {backTab, down}, 1},
-      {"3 of 20, a half up to even", 20, {backTab, down, down}, 2},
-      {"5 of 20, a half down to even", 20, {backTab, down, down, down, down}, 2},
+      {"back on the first line", 5, {down, Ext(scan::kUp)}, 1},
+      {"2 of 5", 5, {down}, 4},
+      {"2 of 40 rounds to 0, clamped", 40, {down}, 1},
+      {"3 of 20, a half up to even", 20, {down, down}, 2},
+      {"5 of 20, a half down to even", 20, {down, down, down, down}, 2},
       {"13 of 30", 30, {Ext(scan::kPgDn)}, 4},
       {"the last", 30, {Ext(scan::kEnd)}, 10},
   };
@@ -253,7 +255,7 @@ TEST(ListDialogTest, ThumbFollowsTheChosenIndex) {
 }
 
 TEST(ListDialogTest, CursorLineColoursFollowTheCursor) {
-  DialogRun run({Ext(scan::kShiftTab), Ext(scan::kDown), Key("\x1b")});
+  DialogRun run({Ext(scan::kDown), Key("\x1b")});
   run.Titled(5);
   const host::ScreenModel& before = run.recorder.shots[0];
   const host::ScreenModel& after = run.Last();
@@ -269,10 +271,10 @@ TEST(ListDialogTest, DefaultMarkFollowsTheFocus) {
   struct Shot {
     const char* focus;
     std::string ok, cancel;
-  } shots[] = {{"OK", "\x10 OK \x11", "[ Cancel ]"},
+  } shots[] = {{"list", "\x10 OK \x11", "[ Cancel ]"},
+               {"OK", "\x10 OK \x11", "[ Cancel ]"},
                {"Cancel", "[ OK ]", "\x10 Cancel \x11"},
-               {"list", "\x10 OK \x11", "[ Cancel ]"},
-               {"Cancel again", "[ OK ]", "\x10 Cancel \x11"}};
+               {"OK again", "\x10 OK \x11", "[ Cancel ]"}};
   for (size_t i = 0; i < std::size(shots); ++i) {
     SCOPED_TRACE(shots[i].focus);
     EXPECT_EQ(TextAt(run.recorder.shots[i], kButtonRow, 31, 6), shots[i].ok);
@@ -306,9 +308,9 @@ TEST(ListDialogTest, EmptyListReturnsAtOnce) {
 }
 
 TEST(PickFromListTest, PlainLookAndChoice) {
-  DialogRun run({Ext(scan::kShiftTab), Ext(scan::kDown), Ext(scan::kEnd), Key("\r")});
+  DialogRun run({Ext(scan::kDown), Ext(scan::kEnd), Key("\r")});
   EXPECT_EQ(screen::PickFromList(run.dialogKit, Entries(20), 20), 20);
-  const host::ScreenModel& s = run.recorder.shots[2];  // on entry 2, focus on the list
+  const host::ScreenModel& s = run.recorder.shots[1];  // on entry 2, focus on the list
   const unsigned char plain = screen::ToolkitAttribute(0, 7);
   EXPECT_EQ(s.At(3, 25).ch, 218);  // single-line border round rows 4..20, columns 26..54
   EXPECT_EQ(s.At(21, 55).ch, 217);

@@ -129,14 +129,14 @@ TEST_F(DeleteRequests, TheChosenLineGoesWithItsListOrItsListIsSaidToBeGone) {
       if (listThere) f.dir().Write(a.list, "");
       f.dir().Write("1F0.OLR", "kept");
       f.dir().Write("1F0.OK", "kept");
-      // The list (two Tabs from OK to the list), the second line; OK.
-      f.Script(Key("\t"), Key("\t"), Extended(host::scan::kDown), Key("\r"), Key("\r"));
+      // The list, the second line; OK.
+      f.Script(Extended(host::scan::kDown), Key("\r"), Key("\r"));
       if (!listThere) f.Script(Key("\r"));
       Run(a.run);
       EXPECT_EQ(f.Read(a.sharedFile), a.kept) << a.sharedFile;
       EXPECT_FALSE(f.Exists(a.list));
       EXPECT_EQ(f.Read("1F0.OLR") + f.Read("1F0.OK"), "keptkept");
-      EXPECT_EQ(Shown(5, std::string(a.list) + " Not Found."), !listThere) << a.list;
+      EXPECT_EQ(Shown(3, std::string(a.list) + " Not Found."), !listThere) << a.list;
     }
   }
 }
@@ -196,11 +196,11 @@ TEST_F(DeleteRequests, ALineRemovedByTheOtherSideMeanwhileDeletesNothing) {
   f.dir().Write("95E9.OLR", "x");
   // While the question waits, the door removes JOHN DOE's line.
   watch.atKey = [&](size_t key) {
-    if (key == 5) f.dir().Write("USEROFRL.DAT", "1F0.OLR,ANN SMITH,12-28-2026\r\nB0B.OLR,BOB,12-30-2026\r\n");
+    if (key == 3) f.dir().Write("USEROFRL.DAT", "1F0.OLR,ANN SMITH,12-28-2026\r\nB0B.OLR,BOB,12-30-2026\r\n");
   };
-  f.Script(Key("\t"), Key("\t"), Extended(host::scan::kDown), Key("\r"), Key("\r"), Key("\r"));
+  f.Script(Extended(host::scan::kDown), Key("\r"), Key("\r"), Key("\r"));
   Run(DeleteUserRequest);
-  EXPECT_TRUE(Shown(5, "Record Already Gone."));
+  EXPECT_TRUE(Shown(3, "Record Already Gone."));
   EXPECT_EQ(f.Read("USEROFRL.DAT"), "1F0.OLR,ANN SMITH,12-28-2026\r\nB0B.OLR,BOB,12-30-2026\r\n");
   EXPECT_EQ(f.Read("95E9.OLR"), "x");
 }

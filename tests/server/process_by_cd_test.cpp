@@ -51,6 +51,7 @@ class ProcessByCdTest : public ::testing::Test {
     host_ = std::make_unique<host::Host>(map);
     server_ = std::make_unique<Server>(toolkit_.kit(), host_->files(), host_->commands(), host_->clock());
     server_->settings.workDir = "C:\\KESL";
+    server_->hostMap = &host_->map();
     exchange::ListDriveRoot(host_->commands(), "D:\\", "NUMBER.DAT");
     discNumber_ = std::to_string(exchange::CdNumberOfListingFile(host_->files(), "NUMBER.DAT"));
     fs::remove("NUMBER.DAT");
@@ -62,11 +63,8 @@ class ProcessByCdTest : public ::testing::Test {
     return fs::exists(path) ? testing::ScratchDir::Read(path) : "";
   }
   bool Exists(const std::string& name) const { return fs::exists(dir_.path() / "KESL" / name); }
-  // Drive D: from the drive list (the focus from OK to the list first), then YES.
-  void ChooseDriveD() {
-    toolkit_.Script(Key("\t"), Key("\t"), Extended(host::scan::kDown), Extended(host::scan::kDown),
-                    Extended(host::scan::kDown), Key("\r"), Key("\r"));
-  }
+  // Drive D: from the drive list (C: and D:, the host map's drives), then YES.
+  void ChooseDriveD() { toolkit_.Script(Extended(host::scan::kDown), Key("\r"), Key("\r")); }
 
   fs::path saved_ = fs::current_path();
   testing::ScratchDir dir_;
@@ -156,6 +154,7 @@ TEST_F(ProcessByCdTest, EveryRequestServedEndsWithAllRequestsProcessed) {
   screen::Toolkit kit(toolkit_.screen(), look);
   Server server(kit, host_->files(), host_->commands(), host_->clock());
   server.settings.workDir = "C:\\KESL";
+  server.hostMap = &host_->map();
   ProcessByCd(server);
   EXPECT_NE(box.find("All Requests Processed."), std::string::npos) << box;
   EXPECT_FALSE(Exists("USEROFRL.DAT"));

@@ -22,8 +22,10 @@
 #include "server/cd_drive.h"
 #include "server/serve_file.h"
 #include "screen/toolkit_fixture.h"
+#include "support/forwarding_file_system.h"
 #include "support/scratch_dir.h"
 #include "support/zmodem_terminal.h"
+#include "tools/zip_comment.h"
 
 namespace kesl::server {
 namespace {
@@ -32,12 +34,14 @@ namespace fs = std::filesystem;
 using testing::Extended;
 using testing::Key;
 
-// The sysop's keys; the whole screen is kept each time one is asked for.
+// The sysop's keys; the whole screen is kept each time one is asked for,
+// and `shown` is what the terminal shows: the screen at the last Next() or
+// Show().
 class WatchedKeys : public screen::EventSource {
  public:
   host::LocalInput Next() override {
-    std::string shot;
-    for (int row = 1; row <= host::ScreenModel::kRows; ++row) shot += screen->RowText(row) + "\n";
+    const std::string shot = Text();
+    shown = shot;
     shots.push_back(shot);
     if (onShot) onShot(shot);
     if (script.empty()) throw screen::InputClosed();
@@ -45,7 +49,14 @@ class WatchedKeys : public screen::EventSource {
     script.pop_front();
     return next;
   }
+  void Show() override { shown = Text(); }
+  std::string Text() const {
+    std::string text;
+    for (int row = 1; row <= host::ScreenModel::kRows; ++row) text += screen->RowText(row) + "\n";
+    return text;
+  }
   host::ScreenModel* screen = nullptr;
+  std::string shown;
   std::function<void(const std::string& shot)> onShot;  // what happens meanwhile
   std::deque<host::LocalInput> script;
   std::vector<std::string> shots;
@@ -59,6 +70,7 @@ class ServingTest : public ::testing::Test {
     dir_.Write("games/NOTES.TXT", "some notes");
     dir_.Write("games/ARCADE.ZIP", testing::RandomZip(dir_.path() / "zip", 3000));
     dir_.Write("tools/UTIL/EDIT.TXT", "an editor");
+    dir_.Write("tools/README.TXT", "read me first: tools");
     dir_.Write("KESL/COMMENT.TXT", "Served by the KESL board\r\n");
     fs::current_path(dir_.path() / "KESL");
     std::string error;
@@ -67,6 +79,7 @@ class ServingTest : public ::testing::Test {
     host_ = std::make_unique<host::Host>(map);
     keys_.screen = &screen_;
     server_ = std::make_unique<Server>(kit_, host_->files(), host_->commands(), host_->clock());
+    server_->hostMap = &host_->map();
     server_->settings.workDir = "C:\\KESL";
     server_->settings.commentFile = "C:\\KESL\\COMMENT.TXT";
     games_ = DiscNumber("D:\\");
@@ -94,15 +107,16 @@ class ServingTest : public ::testing::Test {
   }
 
   void Keys(std::initializer_list<host::LocalInput> keys) { keys_.script.insert(keys_.script.end(), keys); }
-  // Entry n of a list dialog: the focus from OK to the list, down to it, Enter.
+  // Entry n of a list dialog: down to it (the list has the focus), Enter.
   void Entry(int n) {
-    Keys({Key("\t"), Key("\t")});
     for (int i = 1; i < n; ++i) Keys({Extended(host::scan::kDown)});
     Keys({Key("\r")});
   }
-  // A drive from the drive list, then YES.
+  // A drive from the drive list, which holds the host map's drives, then YES.
   void Drive(char letter) {
-    Entry(letter - 'A' + 1);
+    int n = 1;
+    for (char other = 'A'; other < letter; ++other) n += host_->map().Drive(other) ? 1 : 0;
+    Entry(n);
     Keys({Key("\r")});
   }
   // The caller of line n, then OK at "Process File Request for ... ?".
@@ -251,16 +265,47 @@ TEST_F(ProcessByUserTest, AMissingSourceIsReportedLoggedAndDropped) {
   EXPECT_EQ(Read("USEROFRL.DAT"), "AC8.OLR,ANN,12-20-2026\r\n");
 }
 
-TEST_F(ProcessByUserTest, TitlesAlikeInTheirFirst14CharactersAreServedTogether) {
+// Discs are told apart by their CD numbers, not by their titles: a caller
+// asking NOTES.TXT of "SHAREWARE VOL 1" and README.TXT of "SHAREWARE VOL 2"
+// (titles alike in their first 14 characters) once got VOL 1's README.TXT
+// served in place of VOL 2's.
+TEST_F(ProcessByUserTest, DiscsWithTitlesAlikeAreEachServedFromTheirOwnDisc) {
+  const std::string second = tools_ + ",SHAREWARE VOL 2,#:\\README.TXT,12-21-2026";
+  dir_.Write("KESL/95E9.OLR", games_ + ",SHAREWARE VOL 1,#:\\NOTES.TXT,12-21-2026\r\n" + second + "\r\n");
+  Caller(2);
+  Drive('D');  // VOL 1, the GAMES disc's number
+  Disc(1);
+  keys_.onShot = [&](const std::string& shot) {
+    if (shot.find("More Requests Found !") == std::string::npos) return;
+    EXPECT_EQ(Lines("95E9.OK"), std::vector<std::string>{"C:\\KESL\\95E9\\NOTES.TXT"});
+    EXPECT_EQ(Lines("95E9.OLR"), std::vector<std::string>{second});
+  };
+  Keys({Key("\r")});  // "More Requests Found !"
+  Drive('E');  // VOL 2, the TOOLS disc's number
+  Disc(1);
+  Keys({Key("\r")});  // "All Requests Processed in:"
+  ProcessByUser(*server_);
+  ExpectAllKeysUsed();
+  EXPECT_TRUE(Shown("Process 'SHAREWARE VOL-CD' for JOHN DOE ?"));
+  EXPECT_TRUE(Shown("More Requests Found !"));
+  EXPECT_EQ(Read("95E9/NOTES.TXT"), "some notes");
+  EXPECT_EQ(Read("95E9/README.TXT"), "read me first: tools");
+  EXPECT_EQ(Lines("95E9.OK"), (std::vector<std::string>{"C:\\KESL\\95E9\\NOTES.TXT", "C:\\KESL\\95E9\\README.TXT"}));
+  EXPECT_FALSE(Exists("KESL_FRS.ERR"));
+  EXPECT_FALSE(Exists("95E9.OLR"));
+}
+
+// Requests for one disc are served together whatever their titles.
+TEST_F(ProcessByUserTest, EveryRequestOfTheDiscIsServedWhicheverLineIsChosen) {
   dir_.Write("KESL/95E9.OLR", games_ + ",ARCADE COLLECTION 1,#:\\README.TXT,12-21-2026\r\n" + games_ +
-                                  ",ARCADE COLLECTION 2,#:\\NOTES.TXT,12-21-2026\r\n");
+                                  ",GAMES,#:\\NOTES.TXT,12-21-2026\r\n");
   Caller(2);
   Drive('D');
   Disc(2);
   Keys({Key("\r")});  // "All Requests Processed in:"
   ProcessByUser(*server_);
   ExpectAllKeysUsed();
-  EXPECT_TRUE(Shown("Process 'ARCADE COLLECT-CD' for JOHN DOE ?"));
+  EXPECT_TRUE(Shown("Process 'GAMES-CD' for JOHN DOE ?"));
   EXPECT_EQ(Lines("95E9.OK"), (std::vector<std::string>{"C:\\KESL\\95E9\\README.TXT", "C:\\KESL\\95E9\\NOTES.TXT"}));
   EXPECT_FALSE(Exists("95E9.OLR"));
 }
@@ -297,8 +342,8 @@ TEST_F(ProcessByUserTest, CancellingAnywhereLeavesTheRequestsAsTheyWere) {
   };
   const host::LocalInput tab = Key("\t"), down = Extended(host::scan::kDown), enter = Key("\r");
   const host::LocalInput escape = Key("\x1b");
-  const KeyList johnOk = {tab, tab, down, enter, enter};
-  const KeyList driveD = {tab, tab, down, down, down, enter, enter};
+  const KeyList johnOk = {down, enter, enter};
+  const KeyList driveD = {down, enter, enter};  // the second of C:, D: and E:
   struct Case {
     const char* where;
     KeyList keys;
@@ -374,6 +419,63 @@ TEST_F(ProcessByUserTest, MissingRequestsAreSaidSo) {
   }
 }
 
+// Copies that take their time: at each one the terminal shows where the
+// serving is, not the screen of the last dialog.
+// So is the comment step's line while the archive is rewritten.
+class CopyWatch final : public testing::ForwardingFileSystem {
+ public:
+  CopyWatch(host::FileSystem& real, const WatchedKeys& keys) : ForwardingFileSystem(real), keys_(keys) {}
+  int Copy(std::string_view source, std::string_view target) override {
+    shownAtCopy.emplace_back(source, ShownRow23());
+    return real_.Copy(source, target);
+  }
+  int Open(std::string_view path, host::FileMode mode, host::File* file, int recordLength) override {
+    if (path.ends_with(tools::kZipTemporaryName)) shownAtComment.push_back(ShownRow23());
+    return real_.Open(path, mode, file, recordLength);
+  }
+  std::vector<std::pair<std::string, std::string>> shownAtCopy;  // source, row 23 on the terminal
+  std::vector<std::string> shownAtComment;                       // row 23 when TEMP.$$$ is made
+
+ private:
+  std::string ShownRow23() const {
+    const std::string& shown = keys_.shown;
+    size_t at = 0;
+    for (int row = 1; row < 23; ++row) at = shown.find('\n', at) + 1;
+    return shown.substr(at, shown.find('\n', at) - at);
+  }
+  const WatchedKeys& keys_;
+};
+
+TEST_F(ProcessByUserTest, EachProgressLineIsOnTheTerminalWhileTheNextCopyRuns) {
+  dir_.Write("KESL/95E9.OLR", games_ + ",GAMES,#:\\README.TXT,12-21-2026\r\n" + games_ +
+                                  ",GAMES,#:\\NOTES.TXT,12-21-2026\r\n" + games_ +
+                                  ",GAMES,#:\\ARCADE.ZIP,12-21-2026\r\n");
+  CopyWatch watch(host_->files(), keys_);
+  Server server(kit_, watch, host_->commands(), host_->clock());
+  server.settings = server_->settings;
+  server.hostMap = &host_->map();
+  Caller(2);
+  Drive('D');
+  Disc(1);
+  Keys({Key("\r")});  // "All Requests Processed in:"
+  ProcessByUser(server);
+  ExpectAllKeysUsed();
+  auto progress = [](const std::string& name) {
+    std::string line = "  Processing C:\\KESL\\95E9\\" + name + " --> OK";
+    line.resize(host::ScreenModel::kCols, ' ');
+    return line;
+  };
+  ASSERT_EQ(watch.shownAtCopy.size(), 3u);
+  EXPECT_EQ(watch.shownAtCopy[0].first, "D:\\README.TXT");
+  using ShownAt = std::pair<std::string, std::string>;
+  EXPECT_EQ(watch.shownAtCopy[1], ShownAt("D:\\NOTES.TXT", progress("README.TXT")));
+  EXPECT_EQ(watch.shownAtCopy[2], ShownAt("D:\\ARCADE.ZIP", progress("NOTES.TXT")));
+  std::string commenting = "  Commenting C:\\KESL\\95E9\\ARCADE.ZIP with C:\\KESL\\COMMENT.TXT ...";
+  commenting.resize(host::ScreenModel::kCols, ' ');
+  EXPECT_EQ(watch.shownAtComment, std::vector<std::string>{commenting});
+  EXPECT_EQ(Lines("95E9.OK").size(), 3u);
+}
+
 using ServeFileTest = ServingTest;
 
 TEST_F(ServeFileTest, AFailedCopyOtherThanAMissingFileHasNoReasonAndLeavesNothing) {
@@ -410,17 +512,17 @@ TEST_F(ServeFileTest, AnArchiveStaysAsCopiedWithoutAUsableCommentFile) {
 
 using ServerCdDriveTest = ServingTest;
 
-TEST_F(ServerCdDriveTest, TheDriveIsConfirmedOrTheChoiceCancelled) {
+TEST_F(ServerCdDriveTest, TheDriveOfTheHostMapIsConfirmedOrTheChoiceCancelled) {
   struct Case {
     std::vector<host::LocalInput> keys;
     std::string root;
   };
   const host::LocalInput tab = Key("\t"), down = Extended(host::scan::kDown), enter = Key("\r");
   const std::vector<Case> cases = {
-      {{tab, tab, down, down, down, down, enter, enter}, "E:\\"},
-      {{enter, tab, enter, tab, tab, down, enter, enter}, "B:\\"},  // GO BACK at A:, then B:
+      {{down, down, enter, enter}, "E:\\"},
+      {{enter, tab, enter, down, enter, enter}, "D:\\"},  // GO BACK at C:, then D:
       {{Key("\x1b"), enter}, ""},
-      {{Key("\x1b"), tab, enter, enter, Key("\x1b")}, "A:\\"},  // GO BACK at "Cancel ?", A:, Escape accepts
+      {{Key("\x1b"), tab, enter, enter, Key("\x1b")}, "C:\\"},  // GO BACK at "Cancel ?", C:, Escape accepts
   };
   for (const Case& c : cases) {
     keys_.script.assign(c.keys.begin(), c.keys.end());
@@ -429,8 +531,23 @@ TEST_F(ServerCdDriveTest, TheDriveIsConfirmedOrTheChoiceCancelled) {
     ExpectAllKeysUsed();
     EXPECT_EQ(server_->cdRoot, c.root);
   }
-  EXPECT_TRUE(Shown("      L:\\"));  // 12 of the 26 entries at a time
-  EXPECT_TRUE(Shown("Your CD is in Drive A:\\ ?"));
+  // The list holds the map's drives C:, D: and E: only.
+  const std::string& first = keys_.shots.front();
+  EXPECT_NE(first.find("      C:\\"), std::string::npos) << first;
+  EXPECT_NE(first.find("      E:\\"), std::string::npos) << first;
+  for (const char* unmapped : {"A:\\", "B:\\", "F:\\", "Z:\\"}) EXPECT_FALSE(Shown(unmapped)) << unmapped;
+  EXPECT_TRUE(Shown("Your CD is in Drive C:\\ ?"));
+}
+
+TEST_F(ServerCdDriveTest, AHostMapWithoutDrivesOffersNone) {
+  const host::HostMap empty;
+  server_->hostMap = &empty;
+  server_->cdRoot = "X:\\";
+  Keys({Key("\r")});
+  AskCdDrive(*server_);
+  ExpectAllKeysUsed();
+  EXPECT_EQ(server_->cdRoot, "");
+  EXPECT_TRUE(Shown("No drive in the host map."));
 }
 
 TEST_F(ServerCdDriveTest, TheNumberIsTheDiscsAndTheListingGoes) {

@@ -67,9 +67,9 @@ class UserMail : public ::testing::Test {
 };
 
 TEST_F(UserMail, TheChosenCallerGetsANumberedLineForEachWaitingFile) {
-  // The list (focus from OK to the list: two Tabs) to the second caller; "GO BACK" at the
-  // question; the list again, the second caller, OK.
-  const host::LocalInput second[] = {Key("\t"), Key("\t"), Extended(host::scan::kDown), Key("\r")};
+  // The list to the second caller; "GO BACK" at the question; the list
+  // again, the second caller, OK.
+  const host::LocalInput second[] = {Extended(host::scan::kDown), Key("\r")};
   for (const host::LocalInput& e : second) f.events().Add(e);
   f.Script(Key("\t"), Key("\r"));
   for (const host::LocalInput& e : second) f.events().Add(e);
@@ -85,6 +85,24 @@ TEST_F(UserMail, TheChosenCallerGetsANumberedLineForEachWaitingFile) {
             " Please, visit KESL-Rom Door and DownLoad your files.\r\n \r\n Thank you, KESL ZERA Server.\r\n");
   EXPECT_EQ(f.Read("ARGS"), "-CPOST2USR.CFG\n-TMAIL.OUT\n");
   EXPECT_FALSE(f.Exists("MAIL.OUT"));
+}
+
+// The list line cuts a name to 20 characters; the mail goes to the whole
+// name of the record (once "To: A CALLER WITH A VER", a user who does not exist).
+TEST_F(UserMail, ALongNameIsAddressedWhole) {
+  const std::string name = "A CALLER WITH A VERY LONG1";
+  ASSERT_EQ(name.size(), 26u);
+  f.dir().Write("WAITREQF.DAT", name + ",95E9.OK,12-30-2026\r\n");
+  f.Script(Key("\r"), Key("\r"));
+  SendMailToUser(f.server());
+  EXPECT_EQ(f.events().left(), 0u);
+  const std::string posted = f.Read("POSTED");
+  EXPECT_EQ(posted.rfind("From: KESL ZERA Server v1.0\r\nTo: " + name + "\r\nSubj: Your OLF-Request\r\n \r\n Dear " +
+                             name + ",\r\n",
+                         0),
+            0u)
+      << posted;
+  EXPECT_NE(posted.find("   3. C:\\KESL\\95E9\\THREE.ARJ\r\n"), std::string::npos) << posted;
 }
 
 TEST_F(UserMail, CancelledOrRefusedSendsNothing) {

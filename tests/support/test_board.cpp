@@ -60,6 +60,14 @@ std::string ListLine(const std::string& name, size_t size, const std::string& de
   return Padded(name, 14) + sizeText + "  " + "03-01-26" + "  " + description;
 }
 
+std::string KeslCdNumber(const std::string& drive, const std::filesystem::path& directory) {
+  const std::filesystem::path saved = std::filesystem::current_path();
+  std::filesystem::current_path(directory);
+  const std::string out = RunProgram("kesl_cd", {drive}, {"KESL_HOST="}).out;
+  std::filesystem::current_path(saved);
+  return out.substr(0, out.find('\n'));
+}
+
 std::string CrLfLines(const std::vector<std::string>& lines) {
   std::string text;
   for (const std::string& line : lines) text += line + "\r\n";
@@ -148,11 +156,7 @@ void WriteTestBoard(const ScratchDir& dir, const BoardOptions& o) {
   }
 
   // The header carries the disc's CD number, as the sysop writes it from kesl_cd.
-  std::filesystem::path saved = std::filesystem::current_path();
-  std::filesystem::current_path(dir.path() / "KESL");
-  std::string number = RunProgram("kesl_cd", {"D:"}, {"KESL_HOST="}).out;
-  std::filesystem::current_path(saved);
-  while (!number.empty() && (number.back() == '\n' || number.back() == '\r')) number.pop_back();
+  const std::string number = KeslCdNumber("D:", dir.path() / "KESL");
   if (number.empty()) throw std::runtime_error("kesl_cd found no CD number for the test board's drive D:");
   index[0].replace(index[0].find("NUMBER"), 6, number);
   dir.Write("KESL/GAMES.IDX", CrLfLines(index));

@@ -10,6 +10,7 @@
 #pragma once
 
 #include <cstddef>
+#include <filesystem>
 #include <string>
 #include <vector>
 
@@ -39,6 +40,10 @@ inline constexpr char kFilesTitle[] = "FILES";
 std::vector<std::string> DoorSysLines(const BoardOptions& options);
 
 void WriteTestBoard(const ScratchDir& dir, const BoardOptions& options);
+
+// The CD number kesl_cd prints (the first line of its output) for `drive`
+// ("D:"), run in `directory` under the host map found there; "" for none.
+std::string KeslCdNumber(const std::string& drive, const std::filesystem::path& directory);
 
 // Text lines joined with CR LF, each ending with one.
 std::string CrLfLines(const std::vector<std::string>& lines);
