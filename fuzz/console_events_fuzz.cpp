@@ -84,7 +84,7 @@ void RunMenu(host::ScreenModel& screen, fuzz::ByteCursor& in) {
   // Some entries shown only or checked, as the server sets them.
   for (size_t i = 0; i < states.size(); ++i) {
     const server::MenuLine& e = server::ServerMenuTree()[i];
-    if (e.item > 0 && states[i] < 3 && e.text != "-")
+    if (e.item > 0 && states[i] < 3 && std::string_view(e.text) != "-")
       screen::SetMenuEntryState(kit, e.menu, e.item, static_cast<int>(states[i]));
   }
   screen::SetMenuColors(kit, 0, 3, 15, 8, 15, 4, 14);

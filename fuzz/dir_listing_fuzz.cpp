@@ -7,9 +7,12 @@
 // every time, a subdirectory's starts with "." and "..", a pattern lists
 // some of the entries. "DIR D:\ > file" writes the listing, and the CD
 // number of that file is the sum of the character codes of its lines after
-// the fourth, as it is for any listing file.
+// the fourth, as it is for any listing file. The times are in the host
+// map's zone whatever the process's own zone is.
 #include <algorithm>
 #include <chrono>
+#include <cstdlib>
+#include <ctime>
 #include <cstdint>
 #include <filesystem>
 #include <fstream>
@@ -137,6 +140,19 @@ int32_t ListingSum(const std::vector<std::string>& lines) {
   return static_cast<int32_t>(sum);
 }
 
+// The listing under another zone of the process: the map's zone decides, not the environment's.
+std::vector<std::string> ListingUnder(const char* processZone, const host::PathResolver& resolver) {
+  const char* saved = std::getenv("TZ");
+  const std::string before = saved ? saved : "";
+  setenv("TZ", processZone, 1);
+  tzset();
+  std::vector<std::string> lines = host::DirListingLines("D:\\", resolver);
+  if (saved) setenv("TZ", before.c_str(), 1);
+  else unsetenv("TZ");
+  tzset();
+  return lines;
+}
+
 void CheckRoot(Fixture& f, const Disc& disc) {
   const std::vector<std::string> lines = host::DirListingLines("D:\\", f.resolver);
   Check(lines.size() >= 6, "a listing without its volume lines");
@@ -167,6 +183,8 @@ void CheckRoot(Fixture& f, const Disc& disc) {
     Check(lines.back() == std::string(31, ' ') + "0 bytes free", "a CD drive does not show 0 bytes free");
   }
   Check(host::DirListingLines("D:\\", f.resolver) == lines, "the same disc lists differently");
+  for (const char* zone : {"America/New_York", "Asia/Kolkata", "UTC"})
+    Check(ListingUnder(zone, f.resolver) == lines, std::string("the listing changes with the process's zone ") + zone);
 
   // Through the interpreter into a listing file, and its CD number.
   f.area.Write("LIST.DAT", "an old listing that is replaced\r\n");
@@ -198,6 +216,9 @@ extern "C" int LLVMFuzzerTestOneInput(const uint8_t* data, size_t size) {
   fixture.area.ClearWork();
   std::vector<std::string> parts = fuzz::SplitInput(fuzz::AsText(data, size), '\xff', 2);
   fuzz::ByteCursor in(parts[0]);
+  // The map's zone for DIR's times: none (UTC) or one of the database.
+  static const char* const kZones[] = {"", "UTC", "Europe/Berlin", "Pacific/Chatham"};
+  fixture.map.SetTimeZone(kZones[in.Next() % 4]);
   const Disc disc = MakeDisc(fixture.area, in);
   CheckRoot(fixture, disc);
 

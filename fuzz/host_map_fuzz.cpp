@@ -1,12 +1,13 @@
 // The host map, KESLHOST.CFG. A map that loads holds absolute drive
 // directories without a trailing "/", finds each drive again from its
-// directory, and writes back as text that loads into the same map; a map
-// that does not load names the file and a line it has. Loading changes no
-// file.
+// directory, names a known time zone, and writes back as text that loads
+// into the same map; a map that does not load names the file and a line it
+// has. Loading changes no file.
 #include <cstdint>
 #include <string>
 
 #include "host/host_map.h"
+#include "host/zone_time.h"
 #include "support/fuzz_check.h"
 #include "support/scratch_area.h"
 
@@ -34,6 +35,7 @@ std::string MapText(const host::HostMap& map, bool* writable) {
     if (value.find('"') != std::string::npos) *writable = false;
     text += "COM" + std::to_string(port) + ": \"" + value + "\"\n";
   }
+  if (map.hasTimeZoneEntry()) text += "TZ: " + map.timeZone() + "\n";
   return text;
 }
 
@@ -48,6 +50,8 @@ void CheckSameMap(const host::HostMap& a, const host::HostMap& b) {
   }
   for (int port = 1; port <= kLastPort; ++port)
     Check(a.ComPort(port) == b.ComPort(port), "COM" + std::to_string(port) + " changes in the round trip");
+  Check(a.timeZone() == b.timeZone() && a.hasTimeZoneEntry() == b.hasTimeZoneEntry(),
+        "the time zone changes in the round trip");
 }
 
 void CheckDrives(const host::HostMap& map) {
@@ -102,6 +106,7 @@ extern "C" int LLVMFuzzerTestOneInput(const uint8_t* data, size_t size) {
   }
   Check(map.sourceFile() == area.work() + "/KESLHOST.CFG", "the map does not know its file");
   CheckDrives(map);
+  Check(host::KnownTimeZone(map.timeZone()), "a map that loads names an unknown time zone");
 
   bool writable = true;
   const std::string again = MapText(map, &writable);

@@ -2,9 +2,11 @@
 // the comment follows, the rest is the archive. When the walk stops, the
 // archive is byte for byte as it was; when it succeeds, the archive is the
 // input up to an end record's fixed part followed by the new comment. No
-// TEMP.$$$ remains, and nothing outside the work directory changes.
+// TEMP.$$$ remains, the archive keeps its permission bits, and nothing
+// outside the work directory changes.
 #include <algorithm>
 #include <cstdint>
+#include <filesystem>
 #include <string>
 
 #include "host/file_system.h"
@@ -16,6 +18,7 @@
 namespace {
 
 using namespace kesl;
+namespace fs = std::filesystem;
 
 struct Fixture {
   Fixture() { fuzz::SetTargetName("zip_comment_fuzz"); }
@@ -37,9 +40,14 @@ extern "C" int LLVMFuzzerTestOneInput(const uint8_t* data, size_t size) {
   const std::string comment = input.substr(size > 0 ? 1 : 0, commentLength);
   const std::string archive = input.substr(std::min<std::size_t>(size, 1 + commentLength));
   fixture.area.Write("GAME.ZIP", archive);
+  // Some permission bits of the sysop's beyond the owner's reading and writing.
+  const fs::perms mode = fs::perms::owner_read | fs::perms::owner_write | static_cast<fs::perms>(archive.size() % 64);
+  fs::permissions(fixture.area.work() + "/GAME.ZIP", mode);
 
   tools::ZipCommentResult result = tools::WriteZipComment(fixture.files, "GAME.ZIP", comment);
   const std::string after = fixture.area.Read("GAME.ZIP");
+  Check((fs::status(fixture.area.work() + "/GAME.ZIP").permissions() & fs::perms::mask) == mode,
+        "the archive did not keep its permission bits");
   Check(fixture.area.Read(tools::kZipTemporaryName).empty() && !fixture.files.Exists(tools::kZipTemporaryName),
         "a temporary file remains");
   fixture.area.CheckOutsideUntouched();
