@@ -6,6 +6,10 @@
 #                                   there; at the end it prints the commands that serve the
 #                                   call's off-line requests and call again in that copy
 #   scripts/demo.sh --prepare DIR   only copies the demo board to DIR (new or empty)
+#   scripts/demo.sh --telnet [PORT] the same copy as a telnet board on 127.0.0.1
+#                                   (default port 2323): each caller gets a node
+#                                   with a door32.sys naming its connection, and the
+#                                   door is started on it as a Linux board starts it
 #
 # With KESL_BIN=DIR the programs in DIR are used and nothing is installed or built.
 #
@@ -43,12 +47,21 @@ prepare() {
   done
 }
 
+usage="Usage: scripts/demo.sh [--prepare DIR | --telnet [PORT]]"
 if [ "${1:-}" = "--prepare" ]; then
-  [ $# -eq 2 ] || { echo "Usage: scripts/demo.sh [--prepare DIR]" >&2; exit 1; }
+  [ $# -eq 2 ] || { echo "$usage" >&2; exit 1; }
   prepare "$2"
   exit 0
 fi
-[ $# -eq 0 ] || { echo "Usage: scripts/demo.sh [--prepare DIR]" >&2; exit 1; }
+telnet_port=""
+if [ "${1:-}" = "--telnet" ]; then
+  [ $# -le 2 ] || { echo "$usage" >&2; exit 1; }
+  telnet_port="${2:-2323}"
+  case "$telnet_port" in ''|*[!0-9]*) echo "$usage" >&2; exit 1 ;; esac
+elif [ $# -ne 0 ]; then
+  echo "$usage" >&2
+  exit 1
+fi
 
 if [ -n "${KESL_BIN:-}" ]; then
   bin="$(cd "$KESL_BIN" && pwd)"
@@ -56,9 +69,18 @@ else
   scripts/install-deps.sh
   cmake -S . -B build -DCMAKE_BUILD_TYPE=RelWithDebInfo >/dev/null
   # Every program: the door, the request server, raventol (which the door
-  # starts), duvantek and kesl_cd.
-  cmake --build build -j"$(nproc)" --target kesl kesl_frs raventol duvantek kesl_cd
+  # starts), duvantek and kesl_cd; and the demo's telnet board.
+  cmake --build build -j"$(nproc)" --target kesl kesl_frs raventol duvantek kesl_cd telnet_board
   bin="$repo/build/bin"
+fi
+
+if [ -n "$telnet_port" ]; then
+  scratch="$(mktemp -d "${TMPDIR:-/tmp}/kesl-telnet.XXXXXX")"
+  prepare "$scratch"
+  echo "The demo board is in $scratch (drive C: is $scratch/board)."
+  echo "Call it with:  telnet 127.0.0.1 $telnet_port   (Ctrl-C here ends the board)"
+  echo "Each call's logs: $scratch/board/KESL/DOORS0n.LOG and ERRORS0n.LOG (n: the node)."
+  exec "$bin/telnet_board" "$telnet_port" "$scratch/board" "$bin/kesl"
 fi
 
 scratch="$(mktemp -d "${TMPDIR:-/tmp}/kesl-demo.XXXXXX")"

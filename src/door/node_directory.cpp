@@ -19,18 +19,19 @@ namespace kesl::door {
 
 namespace {
 
-constexpr int kNodeLine = 4;
+constexpr int kNodeLine = 4;         // of DOOR.SYS
+constexpr int kDoor32NodeLine = 11;  // of DOOR32.SYS
 
 bool EndsWith(const std::string& s, const std::string& end) {
   return s.size() >= end.size() && s.compare(s.size() - end.size(), end.size(), end) == 0;
 }
 
-// Line 4 of DOOR.SYS, the node number.
-int16_t NodeOfDoorSys(Door& door, const std::string& path) {
+// The node number: line 4 of DOOR.SYS, or line `nodeLine` of another drop file.
+int16_t NodeOfDoorSys(Door& door, const std::string& path, int nodeLine = kNodeLine) {
   host::File file;
   OpenOrFail(door, path, "I", &file);
   std::string line;
-  for (int i = 1; i <= kNodeLine; ++i)
+  for (int i = 1; i <= nodeLine; ++i)
     if (!text::ReadLine(file, &line)) throw host::RunTimeError(host::run_time::kInputPastEnd, path);
   file.Close();
   return text::ToInt16(text::NumericValue(text::TrimBoth(line)));
@@ -60,8 +61,9 @@ void PrepareNodeDirectory(Door& door) {
     ShowTimedMessage(door, "BBS System Error: @X0F" + dropFile + "@X02 Not Exist...    ", 5, 21, 3);
     link::CloseDoor(kit);
   }
-  if (EndsWith(text::UpperAscii(dropFile), "DOOR.SYS")) {
-    kit.state.nodeNumber = NodeOfDoorSys(door, dropFile);
+  const bool door32 = kit.config.dropFileType == "DOOR32";
+  if (EndsWith(text::UpperAscii(dropFile), "DOOR.SYS") || door32) {
+    kit.state.nodeNumber = NodeOfDoorSys(door, dropFile, door32 ? kDoor32NodeLine : kNodeLine);
     door.call.nodeDir = "\\NODE0" + std::to_string(kit.state.nodeNumber);
     std::string nodePath = door.settings.workDir + door.call.nodeDir;
     int error = kit.files.ChangeDir(nodePath);

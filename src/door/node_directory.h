@@ -7,10 +7,11 @@
 
 namespace kesl::door {
 
-// Enters the work directory; refuses drop files other than DOOR.SYS and a
-// missing drop file (message, error-log line, the door ends); reads the
-// node number from DOOR.SYS line 4 and makes work directory + "\NODE0" + n
-// when missing; leaves the work directory current.
+// Enters the work directory; refuses drop files other than DOOR.SYS (and
+// DOOR32.SYS) and a missing drop file (message, error-log line, the door
+// ends); reads the node number from DOOR.SYS line 4 (DOOR32.SYS line 11)
+// and makes work directory + "\NODE0" + n when missing; leaves the work
+// directory current.
 void PrepareNodeDirectory(Door& door);
 
 // callerCode from the caller's name.

@@ -2,10 +2,11 @@
 //
 // A line is opened from the host map entry of the caller's COM port
 // (HostMap::ComPort): a serial device or pty slave path, "stdio", "fd:N" or
-// "connect:HOST:PORT". It keeps a transmit queue that a writer thread of the
-// line drains whenever the line can take bytes (so output goes on while the
-// door computes or copies), a receive queue filled when the door asks, the
-// carrier test, and hold/resume for a child (sz) that owns the line meanwhile.
+// "connect:HOST:PORT", each also with telnet on top ("telnet:fd:6"). It
+// keeps a transmit queue that a writer thread of the line drains whenever
+// the line can take bytes (so output goes on while the door computes or
+// copies), a receive queue filled when the door asks, the carrier test, and
+// hold/resume for a child (sz) that owns the line meanwhile.
 //
 // Threads: one thread (the door's) calls a line; the writer thread is the
 // line's own. Every wait sleeps (poll, condition variable).
@@ -94,18 +95,34 @@ class CallerLine {
   virtual void Resume() = 0;
 
   // The descriptor the caller's bytes arrive on (for poll() beside the
-  // keyboard, and a child's standard input) and the one they leave by (a
-  // child's standard output); the same one except for "stdio". Owned by
-  // the line (stdio's 0 and 1 stay open at Close).
+  // keyboard) and the one they leave by; the same one except for "stdio".
+  // Owned by the line (stdio's 0 and 1 stay open at Close).
   virtual int fd() const = 0;
   virtual int outputFd() const = 0;
+  // What a child that owns the line reads and writes: fd() and outputFd(),
+  // or on a telnet line the child's end of the relay (both the same), which
+  // carries the caller's bytes without telnet while the line is held.
+  virtual int childInputFd() const = 0;
+  virtual int childOutputFd() const = 0;
+
+  // True on a telnet line.
+  virtual bool telnet() const = 0;
+  // True when the caller's own terminal shows what it types: a telnet
+  // caller that refused the door's echo (Debian's telnet in line mode).
+  // The door then echoes nothing of the caller's typing.
+  virtual bool callerEchoes() const = 0;
+  // The caller's terminal is UTF-8: text queued from now on goes out as
+  // UTF-8 from CP437, and typed UTF-8 is read as CP437. Off at open.
+  virtual void SetUtf8(bool on) = 0;
+  virtual bool utf8() const = 0;
 
   // Waits a bounded time for the queue to drain, restores a tty's settings
   // as found, and closes. Idempotent; the destructor closes too.
   virtual void Close() = 0;
 };
 
-// Opens the line that a host map COM entry names:
+// Opens the line that a host map COM entry names (see caller_line_codec.h
+// for what every line does with CR NUL and CR LF):
 //   a path      a serial device or pty slave, opened without waiting for
 //               carrier, set raw at settings.rate (the nearest speed the
 //               system has), 8N1 or 7E1, RTS/CTS on request; CLOCAL is
@@ -115,10 +132,21 @@ class CallerLine {
 //   "fd:N"      descriptor N, inherited and connected; the line takes it over
 //   "connect:HOST:PORT"  a TCP connection to HOST (a name, an IPv4 address
 //               or [IPv6]), raw 8-bit data
+//   "telnet:" and any of the above: the same line speaking telnet
+//               (caller_line_telnet.h); the door's opening requests are
+//               queued at once, and a child gets a relay (caller_line_relay.h)
 // Installs the line signals (see InstallLineSignals). On failure returns
 // nullptr with a line_error code in *code and a one-line reason in *reason.
 std::unique_ptr<CallerLine> OpenCallerLine(const std::string& entry, const LineSettings& settings, int* code,
                                            std::string* reason);
+
+// True when a host map COM entry names the program's standard input and
+// output ("stdio", "telnet:stdio", in any case).
+bool NamesStdio(const std::string& entry);
+
+// True when descriptor fd is open in this process and is a socket (a board
+// hands a telnet caller's connection over that way).
+bool IsOpenSocket(int fd);
 
 // SIGPIPE ignored; SIGHUP only marks the caller as gone, after which every
 // line's CarrierPresent is false. Idempotent; OpenCallerLine calls it, and a

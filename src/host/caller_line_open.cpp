@@ -5,6 +5,7 @@
 // never changed; sockets need none (MSG_DONTWAIT).
 #include <fcntl.h>
 #include <sys/ioctl.h>
+#include <sys/socket.h>
 #include <sys/stat.h>
 #include <unistd.h>
 
@@ -49,10 +50,7 @@ bool StartsWith(std::string_view text, std::string_view prefix) {
   return true;
 }
 
-bool IsSocket(int fd) {
-  struct stat info {};
-  return fstat(fd, &info) == 0 && S_ISSOCK(info.st_mode);
-}
+bool IsSocket(int fd) { return IsOpenSocket(fd); }
 
 bool SameFile(int a, int b) {
   struct stat first {}, second {};
@@ -162,6 +160,23 @@ bool OpenDescriptor(std::string_view number, Opening& opening) {
   return !isatty(descriptor) || SetUpTty(descriptor, opening);
 }
 
+// The relay's socketpair of a telnet line: the child's end blocking, as a
+// child expects of its standard input and output; the relay's end not.
+bool OpenRelayPair(Opening& opening) {
+  int pair[2];
+  if (socketpair(AF_UNIX, SOCK_STREAM | SOCK_CLOEXEC, 0, pair) != 0)
+    return opening.FailErrno("cannot make the telnet relay", errno);
+  opening.parts.owned.push_back(pair[0]);
+  opening.parts.owned.push_back(pair[1]);
+  opening.parts.childEnd = pair[0];
+  opening.parts.relayEnd = pair[1];
+  fcntl(pair[1], F_SETFL, fcntl(pair[1], F_GETFL) | O_NONBLOCK);
+  // Room for the sender to run ahead of the relay.
+  int room = 1 << 20;
+  for (int end : pair) setsockopt(end, SOL_SOCKET, SO_SNDBUF, &room, sizeof room);
+  return true;
+}
+
 bool OpenConnection(std::string_view hostPort, Opening& opening) {
   std::string host, port;
   if (!SplitHostPort(hostPort, &host, &port)) {
@@ -178,26 +193,43 @@ bool OpenConnection(std::string_view hostPort, Opening& opening) {
 
 }  // namespace
 
+bool NamesStdio(const std::string& entry) {
+  std::string_view rest = entry;
+  if (StartsWith(rest, "telnet:")) rest.remove_prefix(7);
+  return rest.size() == 5 && StartsWith(rest, "stdio");
+}
+
+bool IsOpenSocket(int fd) {
+  struct stat info {};
+  return fd >= 0 && fstat(fd, &info) == 0 && S_ISSOCK(info.st_mode);
+}
+
 std::unique_ptr<CallerLine> OpenCallerLine(const std::string& entry, const LineSettings& settings, int* code,
                                            std::string* reason) {
   InstallLineSignals();
   Opening opening;
   opening.settings = settings;
+  std::string_view rest = entry;
+  if (StartsWith(rest, "telnet:")) {
+    opening.parts.telnet = true;
+    rest.remove_prefix(7);
+  }
   bool opened;
   if (settings.rate < 0 || (settings.dataBits != 7 && settings.dataBits != 8)) {
     opened = opening.Fail(line_error::kBadSettings, "the line cannot run at rate " + std::to_string(settings.rate) +
                                                        " with " + std::to_string(settings.dataBits) + " data bits");
-  } else if (entry.size() == 5 && StartsWith(entry, "stdio")) {
+  } else if (rest.size() == 5 && StartsWith(rest, "stdio")) {
     opened = OpenStdio(opening);
-  } else if (StartsWith(entry, "fd:")) {
-    opened = OpenDescriptor(std::string_view(entry).substr(3), opening);
-  } else if (StartsWith(entry, "connect:")) {
-    opened = OpenConnection(std::string_view(entry).substr(8), opening);
-  } else if (entry.empty()) {
+  } else if (StartsWith(rest, "fd:")) {
+    opened = OpenDescriptor(rest.substr(3), opening);
+  } else if (StartsWith(rest, "connect:")) {
+    opened = OpenConnection(rest.substr(8), opening);
+  } else if (rest.empty()) {
     opened = opening.Fail(line_error::kBadEntry, "no caller line named");
   } else {
-    opened = OpenDevice(entry, opening);
+    opened = OpenDevice(std::string(rest), opening);
   }
+  if (opened && opening.parts.telnet) opened = OpenRelayPair(opening);
   // The line owns what was opened from here on, also when it failed: its
   // destructor restores and closes.
   auto line = std::make_unique<PosixCallerLine>(std::move(opening.parts));

@@ -27,13 +27,21 @@ int LineErrorFromErrno(int error) {
   }
 }
 
-PosixCallerLine::PosixCallerLine(LineParts parts) : parts_(std::move(parts)) {}
+namespace {
+
+// The door's bytes are encoded for the wire in pieces of this size.
+constexpr size_t kEncodeBlock = 4096;
+
+}  // namespace
+
+PosixCallerLine::PosixCallerLine(LineParts parts) : parts_(std::move(parts)), codec_(parts_.telnet) {}
 
 PosixCallerLine::~PosixCallerLine() { Close(); }
 
 bool PosixCallerLine::Start() {
   wakeFd_ = eventfd(0, EFD_CLOEXEC | EFD_NONBLOCK);
   if (wakeFd_ < 0) return false;
+  if (TelnetCodec* telnet = codec_.telnetCodec()) telnet->Greet(&wire_);
   try {
     writer_ = std::thread(&PosixCallerLine::WriterLoop, this);
   } catch (const std::system_error&) {
@@ -53,7 +61,7 @@ bool PosixCallerLine::Queue(std::string_view bytes) {
 
 size_t PosixCallerLine::TransmitQueued() const {
   Lock lock(mutex_);
-  return transmit_.size();
+  return transmit_.size() + (wire_.size() - wireSent_);
 }
 
 bool PosixCallerLine::WaitTransmitRoom(size_t bytes, int timeoutMs) {
@@ -65,8 +73,8 @@ bool PosixCallerLine::WaitTransmitRoom(size_t bytes, int timeoutMs) {
 
 bool PosixCallerLine::WaitDrained(int timeoutMs) {
   Lock lock(mutex_);
-  WaitFor(lock, timeoutMs, [&] { return Gone() || transmit_.empty(); });
-  return !ended_ && transmit_.empty();
+  WaitFor(lock, timeoutMs, [&] { return Gone() || (transmit_.empty() && !WirePending()); });
+  return !ended_ && transmit_.empty() && !WirePending();
 }
 
 size_t PosixCallerLine::ReceiveWaiting() {
@@ -123,13 +131,34 @@ void PosixCallerLine::Hold() {
     Wake();
     changed_.wait(lock, [&] { return writerParked_; });
   }
-  SetShared(false);
+  if (!parts_.telnet) {
+    SetShared(false);  // the child reads and writes the line's own descriptors
+    return;
+  }
+  // The child talks to the relay; the relay sends what the line had not yet sent first.
+  RelayEnds ends{parts_.in.io, parts_.in.socket, parts_.out.io, parts_.out.socket, parts_.relayEnd, parts_.childEnd};
+  std::string pending = wire_.substr(wireSent_);
+  wire_.clear();
+  wireSent_ = 0;
+  if (!ended_) {
+    relay_ = std::make_unique<TelnetRelay>(ends, *codec_.telnetCodec(), std::move(pending));
+    if (relay_->Start()) return;
+    relay_.reset();
+  }
+  shutdown(parts_.relayEnd, SHUT_RDWR);  // nobody relays: the child reads end of file at once
 }
 
 void PosixCallerLine::Resume() {
+  // The relay finishes the session without the lock: it may wait for the caller a while.
+  bool callerPresent = true;
+  if (relay_) {
+    callerPresent = relay_->Stop();
+    relay_.reset();
+  }
   Lock lock(mutex_);
   if (closed_ || !held_) return;
-  SetShared(true);
+  if (!callerPresent) End();
+  if (!parts_.telnet) SetShared(true);
   held_ = false;
   changed_.notify_all();
 }
@@ -138,11 +167,34 @@ int PosixCallerLine::fd() const { return parts_.in.shown; }
 
 int PosixCallerLine::outputFd() const { return parts_.out.shown; }
 
+int PosixCallerLine::childInputFd() const { return parts_.telnet ? parts_.childEnd : parts_.in.shown; }
+
+int PosixCallerLine::childOutputFd() const { return parts_.telnet ? parts_.childEnd : parts_.out.shown; }
+
+void PosixCallerLine::SetUtf8(bool on) {
+  Lock lock(mutex_);
+  codec_.SetUtf8(on);
+}
+
+bool PosixCallerLine::callerEchoes() const {
+  Lock lock(mutex_);
+  return !codec_.doorEchoes();
+}
+
+bool PosixCallerLine::utf8() const {
+  Lock lock(mutex_);
+  return codec_.utf8();
+}
+
 void PosixCallerLine::Close() {
+  if (relay_) {
+    relay_->Stop();
+    relay_.reset();
+  }
   Lock lock(mutex_);
   if (closed_) return;
   if (writer_.joinable()) {
-    if (!held_) WaitFor(lock, CloseDrainMs(), [&] { return Gone() || transmit_.empty(); });
+    if (!held_) WaitFor(lock, CloseDrainMs(), [&] { return Gone() || (transmit_.empty() && !WirePending()); });
     stop_ = true;
     Wake();
     changed_.notify_all();
@@ -178,7 +230,7 @@ void PosixCallerLine::WriterLoop() {
   for (;;) {
     writerParked_ = true;
     changed_.notify_all();
-    changed_.wait(lock, [&] { return stop_ || (!held_ && !ended_ && !transmit_.empty()); });
+    changed_.wait(lock, [&] { return stop_ || (!held_ && !ended_ && (!transmit_.empty() || WirePending())); });
     writerParked_ = false;
     if (stop_) return;
     pollfd fds[3] = {{parts_.out.io, POLLOUT, 0}, {wakeFd_, POLLIN, 0}, {HangUpWakeFd(), POLLIN, 0}};
@@ -204,11 +256,26 @@ void PosixCallerLine::WriterLoop() {
 }
 
 void PosixCallerLine::WriteSome(short revents) {
-  std::string_view front = transmit_.Front();
+  // A plain line writes the queue as it is; other lines encode a piece first.
+  const bool direct = !WirePending() && codec_.passesOutput();
+  if (!WirePending() && !direct) {
+    std::string_view front = transmit_.Front().substr(0, kEncodeBlock);
+    wire_.clear();
+    wireSent_ = 0;
+    codec_.Encode(front, &wire_);
+    transmit_.Pop(front.size());
+    changed_.notify_all();
+  }
+  std::string_view front = direct ? transmit_.Front() : std::string_view(wire_).substr(wireSent_);
   ssize_t n = parts_.out.socket ? send(parts_.out.io, front.data(), front.size(), MSG_DONTWAIT | MSG_NOSIGNAL)
                                 : write(parts_.out.io, front.data(), front.size());
   if (n > 0) {
-    transmit_.Pop(static_cast<size_t>(n));
+    if (direct) {
+      transmit_.Pop(static_cast<size_t>(n));
+    } else if ((wireSent_ += static_cast<size_t>(n)) == wire_.size()) {
+      wire_.clear();
+      wireSent_ = 0;
+    }
     changed_.notify_all();
     return;
   }
@@ -220,11 +287,25 @@ void PosixCallerLine::WriteSome(short revents) {
 
 void PosixCallerLine::TakeIn() {
   char buffer[kReceiveCapacity];
+  std::string keys;
+  std::string replies;
   while (receive_.room() > 0) {
     size_t want = receive_.room();
     ssize_t n = parts_.in.socket ? recv(parts_.in.io, buffer, want, MSG_DONTWAIT) : read(parts_.in.io, buffer, want);
     if (n > 0) {
-      receive_.Push({buffer, static_cast<size_t>(n)});
+      // Decoding never makes more bytes than it takes.
+      keys.clear();
+      replies.clear();
+      codec_.Decode({buffer, static_cast<size_t>(n)}, &keys, &replies);
+      receive_.Push(keys);
+      if (!replies.empty()) {
+        if (!WirePending()) {
+          wire_.clear();
+          wireSent_ = 0;
+        }
+        wire_ += replies;
+        changed_.notify_all();
+      }
       continue;
     }
     if (n < 0 && errno == EINTR) continue;
@@ -251,6 +332,8 @@ bool PosixCallerLine::Gone() {
 void PosixCallerLine::End() {
   ended_ = true;
   transmit_.Clear();
+  wire_.clear();
+  wireSent_ = 0;
   receive_.Clear();
   changed_.notify_all();
 }

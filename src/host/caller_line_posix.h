@@ -11,7 +11,9 @@
 #include <vector>
 
 #include "host/caller_line.h"
+#include "host/caller_line_codec.h"
 #include "host/caller_line_queue.h"
+#include "host/caller_line_relay.h"
 
 namespace kesl::host {
 
@@ -36,6 +38,9 @@ struct LineParts {
   std::vector<int> owned;         // closed at Close
   std::vector<ChangedTty> ttys;   // restored at Close (and at exit)
   long bps = 0;                   // the line's speed, 0 when it has none
+  bool telnet = false;            // telnet on the line (see caller_line_telnet.h)
+  int childEnd = -1;              // telnet: a child's end of the relay's socketpair (blocking)
+  int relayEnd = -1;              // telnet: the relay's end (non-blocking); both in `owned`
 };
 
 // The line_error code for an errno of open, connect or the like.
@@ -67,6 +72,12 @@ class PosixCallerLine final : public CallerLine {
   void Resume() override;
   int fd() const override;
   int outputFd() const override;
+  int childInputFd() const override;
+  int childOutputFd() const override;
+  bool telnet() const override { return parts_.telnet; }
+  bool callerEchoes() const override;
+  void SetUtf8(bool on) override;
+  bool utf8() const override;
   void Close() override;
 
  private:
@@ -74,6 +85,7 @@ class PosixCallerLine final : public CallerLine {
 
   void WriterLoop();
   void WriteSome(short revents);
+  bool WirePending() const { return wireSent_ < wire_.size(); }
   void TakeIn();
   bool LineGone();  // polls for hang-up and error without reading
   bool Gone();      // ended, or a SIGHUP has come (which ends it)
@@ -91,6 +103,10 @@ class PosixCallerLine final : public CallerLine {
   std::condition_variable changed_;
   ByteRing transmit_{kTransmitCapacity};
   ByteRing receive_{kReceiveCapacity};
+  LineCodec codec_;
+  std::string wire_;     // bytes in their wire form (encoded, telnet answers) not yet sent
+  size_t wireSent_ = 0;
+  std::unique_ptr<TelnetRelay> relay_;  // while a child owns a telnet line; the door's thread only
   bool ended_ = false;
   bool held_ = false;
   bool stop_ = false;

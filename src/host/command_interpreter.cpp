@@ -122,6 +122,7 @@ CommandResult CommandInterpreter::Run(std::string_view commandLine) {
     argv.insert(argv.end(), options.begin(), options.end());
     argv.push_back("-q");
     argv.push_back("-b");
+    if (channels_.zmodemEscape) argv.push_back("-e");
     argv.insert(argv.end(), names.begin(), names.end());
     takesCallerLine = true;
   } else if (base == "PKUNZIP") {

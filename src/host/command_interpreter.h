@@ -9,7 +9,8 @@
 //   ("-Tmail.out"), is passed under the file's real name.
 // - When the Zmodem sender DSZ or the archive lister PKUNZIP is not
 //   installed, its Linux counterpart runs in its place: `sz -r -q -b FILE`
-//   (the "port N" and "ha both" words dropped) and `unzip -v ARCHIVE`, with
+//   (the "port N" and "ha both" words dropped; -e added when the channels
+//   ask for control characters escaped) and `unzip -v ARCHIVE`, with
 //   DOS paths turned into host paths. Only the Zmodem sender is handed the
 //   caller line as its standard input and output; the line's driver is held
 //   meanwhile.
@@ -47,6 +48,7 @@ class CommandRunner {
 struct ChildChannels {
   int callerLine = -1;        // the caller line, for the Zmodem sender; -1 when there is none
   int callerLineOutput = -1;  // its output side when that is another descriptor (stdio)
+  bool zmodemEscape = false;  // sz in DSZ's place escapes control characters (-e)
   int console = -1;     // the local console for other children; -1 for /dev/null
   int error = 2;        // standard error of every child (never the caller line)
   // Called with true before a child takes the caller line, with false after.

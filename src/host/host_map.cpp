@@ -101,9 +101,15 @@ bool HostMap::LoadFile(const std::string& path, HostMap* map, std::string* error
                name.find_first_not_of("0123456789", 3) == std::string::npos && name.size() <= 5) {
       int port = std::stoi(name.substr(3));
       if (port < 1) return fail("COM port numbers start at 1");
-      if (words.size() != 1) return fail(name + ": takes one value");
+      PortOptions options;
+      for (size_t i = 1; i < words.size(); ++i) {
+        std::string option = UpperCaseAscii(words[i]);
+        if (option == "ESCAPE") options.escape = true;
+        else if (option == "UTF8") options.utf8 = true;
+        else return fail(name + ": takes a line and the options escape and utf8, not \"" + words[i] + "\"");
+      }
       if (result.comPorts_.count(port)) return fail(name + ": is mapped twice");
-      result.SetComPort(port, words[0]);
+      result.SetComPort(port, words[0], options);
     } else if (name == "TZ") {
       if (words.size() != 1) return fail("TZ: takes one time zone");
       if (!result.timeZone_.empty()) return fail("TZ: is given twice");
@@ -181,7 +187,15 @@ void HostMap::SetDrive(char letter, const std::string& directory, bool cdrom) {
   drives_[upper - 'A'] = DriveMapping{upper, directory, cdrom};
 }
 
-void HostMap::SetComPort(int n, const std::string& value) { comPorts_[n] = value; }
+void HostMap::SetComPort(int n, const std::string& value, PortOptions options) {
+  comPorts_[n] = value;
+  portOptions_[n] = options;
+}
+
+PortOptions HostMap::ComPortOptions(int n) const {
+  auto it = portOptions_.find(n);
+  return it != portOptions_.end() ? it->second : PortOptions{};
+}
 
 void HostMap::SetTimeZone(const std::string& zone) { timeZone_ = zone; }
 

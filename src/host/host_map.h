@@ -4,6 +4,7 @@
 //   C:    /srv/bbs              ; drive letter -> directory
 //   D:    /media/cdrom0  cdrom  ; a CD drive: read-only, DIR reports 0 bytes free
 //   COM1: stdio                 ; caller line (see the caller line service)
+//   COM2: telnet:fd:6 escape utf8  ; with port options after the line
 //   TZ:   UTC                   ; the zone DIR shows file times in (UTC when absent)
 //
 // Lines are NAME: VALUE; ";" starts a comment. A relative drive directory is
@@ -17,6 +18,12 @@
 #include <string>
 
 namespace kesl::host {
+
+// The words that may follow a COM port's line.
+struct PortOptions {
+  bool escape = false;  // "escape": the Zmodem sender escapes control characters (sz -e)
+  bool utf8 = false;    // "utf8": the caller's terminal is UTF-8
+};
 
 struct DriveMapping {
   char letter = 0;         // 'A'..'Z'
@@ -45,6 +52,8 @@ class HostMap {
 
   // The caller-line entry of COM port n: the mapped value, or /dev/ttyS(n-1).
   std::string ComPort(int n) const;
+  // The options given after COM port n's line (none for an unmapped port).
+  PortOptions ComPortOptions(int n) const;
 
   // The mapped drive whose directory holds the absolute host path (the
   // deepest match), with the rest of the path below the drive directory
@@ -62,12 +71,13 @@ class HostMap {
 
   // For tests and programs that build a map in code.
   void SetDrive(char letter, const std::string& directory, bool cdrom);
-  void SetComPort(int n, const std::string& value);
+  void SetComPort(int n, const std::string& value, PortOptions options = {});
   void SetTimeZone(const std::string& zone);
 
  private:
   std::array<std::optional<DriveMapping>, 26> drives_;
   std::map<int, std::string> comPorts_;
+  std::map<int, PortOptions> portOptions_;
   std::string sourceFile_;
   std::string timeZone_;  // "" when the map has no TZ: entry
 };

@@ -1,5 +1,6 @@
 #include "link/comm_port.h"
 
+#include "host/caller_line_probe.h"
 #include "link/output.h"
 #include "text/number_text.h"
 #include "text/numeric_value.h"
@@ -54,12 +55,23 @@ void OpenCommPort(DoorKit& kit, const std::string& irqText, const std::string& a
   settings.hardwareFlow = true;
   int code = 0;
   std::string reason;
-  kit.line = host::OpenCallerLine(kit.map.ComPort(state.portNumber), settings, &code, &reason);
+  kit.line = host::OpenCallerLine(CallerLineEntry(kit), settings, &code, &reason);
   if (!kit.line) {
     if (!reason.empty()) kit.startupMessages.push_back("COM" + std::to_string(state.portNumber) + ": " + reason);
     EndWithLocalLine(kit, "Error " + text::NumberText(code) + " opening comm port");
   }
   kit.line->SetHardwareFlow(true);
+  if (kit.map.ComPortOptions(state.portNumber).utf8) kit.line->SetUtf8(true);
+}
+
+std::string CallerLineEntry(const DoorKit& kit) {
+  const CallState& state = kit.state;
+  return state.lineEntry.empty() ? kit.map.ComPort(state.portNumber) : state.lineEntry;
+}
+
+void DetectUtf8Terminal(DoorKit& kit) {
+  if (!kit.remote() || kit.state.ansiLevel != 1 || kit.line->utf8()) return;
+  if (host::ProbeUtf8Terminal(*kit.line)) kit.line->SetUtf8(true);
 }
 
 }  // namespace kesl::link

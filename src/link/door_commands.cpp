@@ -12,8 +12,9 @@ host::CommandResult DoorCommands::Run(std::string_view commandLine) {
   if (kit_ != nullptr && kit_->remote()) {
     DoorKit& kit = *kit_;
     host::CallerLine& line = *kit.line;
-    channels.callerLine = line.fd();
-    channels.callerLineOutput = line.outputFd();
+    channels.callerLine = line.childInputFd();
+    channels.callerLineOutput = line.childOutputFd();
+    channels.zmodemEscape = kit.map.ComPortOptions(kit.state.portNumber).escape;
     channels.holdCallerLine = [&kit, &line](bool hold) {
       if (hold) {
         WaitOutputDrained(kit);

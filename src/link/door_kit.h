@@ -60,6 +60,11 @@ struct DoorKit {
   bool batchingOutput = false;
   std::string outputBatch;
 
+  // A caller whose terminal sends whole lines (it echoes its own typing,
+  // host::CallerLine::callerEchoes) has answered a one-key prompt: the
+  // Enter that ends its line belongs to that answer, not to the next prompt.
+  bool lineEndPending = false;
+
   // Nothing is sent to a port on a local call, or after the carrier was lost.
   bool remote() const { return state.baudRate != 1 && line != nullptr; }
 };

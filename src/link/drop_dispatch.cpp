@@ -2,6 +2,7 @@
 
 #include "link/door_exit.h"
 #include "link/drop_callinfo.h"
+#include "link/drop_door32.h"
 #include "link/drop_door_sys.h"
 #include "link/drop_dorinfo.h"
 #include "link/drop_pcboard.h"
@@ -14,6 +15,7 @@ DropFileResult ReadDropFile(DoorKit& kit) {
   if (type.compare(0, 5, "PCB12") == 0) return ReadPcb12Sys(kit.files, kit.config, &kit.caller, &kit.state);
   if (type == "PCB14" || type == "PCB145") return ReadPcb14Sys(kit.files, kit.config, &kit.caller, &kit.state);
   if (type == "DOORSYS") return ReadDoorSys(kit.files, kit.config, &kit.caller, &kit.state);
+  if (type == "DOOR32") return ReadDoor32Sys(kit.files, kit.config, &kit.caller, &kit.state);
   if (type == "RBBS") return ReadDorInfo(kit.files, kit.config, &kit.caller, &kit.state);
   if (type == "WILDCAT") return ReadCallInfo(kit.files, kit.config, &kit.caller, &kit.state);
   return DropFileError{"unknown drop file type " + type};

@@ -9,7 +9,8 @@ namespace kesl::link {
 // Returns the one-line reason when the file cannot be used.
 DropFileResult ReadDropFile(DoorKit& kit);
 
-// Writes the caller's data back for the board (nothing for LOCAL).
+// Writes the caller's data back for the board (nothing for LOCAL and
+// DOOR32, which boards do not read back).
 void WriteBackDropFile(DoorKit& kit);
 
 }  // namespace kesl::link

@@ -73,6 +73,8 @@ Outcome CollectKeys(DoorKit& kit, int& maxLen, double& deadline, ChatSession& ch
 
     std::string key = PollLocalKey(kit);
     const bool local = !key.empty();
+    // A caller whose terminal echoes its own typing sees its keys once.
+    const bool echoToCaller = local || !kit.remote() || !kit.line->callerEchoes();
     if (local) {
       if (key[0] == '\0') {
         if (key == kF10 && !chat.active) {
@@ -101,20 +103,21 @@ Outcome CollectKeys(DoorKit& kit, int& maxLen, double& deadline, ChatSession& ch
       continue;
     }
     if (key == "\b") {
-      BackspaceInput(kit, state.inputBuffer);
+      BackspaceInput(kit, state.inputBuffer, echoToCaller);
       continue;
     }
     if (state.allowedChars.find(key[0]) == std::string::npos) continue;
     if (maxLen == -1) {
       state.inputBuffer = key;
-      EchoInput(kit, key);
+      EchoInput(kit, key, echoToCaller);
+      kit.lineEndPending = !echoToCaller;
       return Outcome::kDone;
     }
     if (maxLen > 0 && static_cast<int>(state.inputBuffer.size()) >= maxLen) continue;
     if (chat.active) SelectChatColor(kit, local);
     state.inputBuffer += key;
     deadline = Now(kit) + state.keyTimeout;
-    EchoInput(kit, key);
+    EchoInput(kit, key, echoToCaller);
   }
 }
 
@@ -148,16 +151,16 @@ void InputAt(DoorKit& kit, std::string_view prompt, int maxLen, int& row, int& c
   Locate(kit, savedRow, savedCol);
 }
 
-void EchoInput(DoorKit& kit, std::string_view key) {
+void EchoInput(DoorKit& kit, std::string_view key, bool toCaller) {
   LocalPrint(kit, key, 0);
-  SendRemote(kit, key);
+  if (toCaller) SendRemote(kit, key);
 }
 
-void BackspaceInput(DoorKit& kit, std::string& buffer) {
+void BackspaceInput(DoorKit& kit, std::string& buffer, bool toCaller) {
   if (buffer.empty()) return;
   buffer.pop_back();
   LocalPrint(kit, "\b \b", 0);
-  SendRemote(kit, "\b \b");
+  if (toCaller) SendRemote(kit, "\b \b");
 }
 
 std::string PollLocalKey(DoorKit& kit) {
@@ -173,8 +176,11 @@ int RemoteWaiting(DoorKit& kit) {
 std::string ReadModemChar(DoorKit& kit) {
   if (!CarrierPresent(kit)) CarrierLossExit(kit);
   char byte = 0;
-  if (kit.remote() && kit.line->ReceiveWaiting() > 0 && kit.line->Read(&byte, 1) == 1) return std::string(1, byte);
-  return "";
+  if (!kit.remote() || kit.line->ReceiveWaiting() == 0 || kit.line->Read(&byte, 1) != 1) return "";
+  const bool lineEnd = kit.lineEndPending;
+  kit.lineEndPending = false;
+  if (lineEnd && byte == '\r') return "";
+  return std::string(1, byte);
 }
 
 std::string ReadRemoteKey(DoorKit& kit) {

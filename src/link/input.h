@@ -25,10 +25,12 @@ void InputLine(DoorKit& kit, std::string_view prompt, int newLines, int maxLen, 
 // and the cursor returns to where it was.
 void InputAt(DoorKit& kit, std::string_view prompt, int maxLen, int& row, int& col, int fg, int bg);
 
-// The key on both screens.
-void EchoInput(DoorKit& kit, std::string_view key);
-// Takes the last character off buffer and rubs it out on both screens; nothing when empty.
-void BackspaceInput(DoorKit& kit, std::string& buffer);
+// The key on both screens; toCaller false: on the local one only (the
+// caller's terminal shows what the caller typed itself).
+void EchoInput(DoorKit& kit, std::string_view key, bool toCaller = true);
+// Takes the last character off buffer and rubs it out on both screens (or
+// the local one only); nothing when empty.
+void BackspaceInput(DoorKit& kit, std::string& buffer, bool toCaller = true);
 
 // One key of the local keyboard; "" when none.
 std::string PollLocalKey(DoorKit& kit);
@@ -36,7 +38,9 @@ std::string PollLocalKey(DoorKit& kit);
 int RemoteWaiting(DoorKit& kit);
 // One received character when remote and one waits, else "".
 std::string ReadRemoteKey(DoorKit& kit);
-// One received character, "" when none; a lost carrier ends the door.
+// One received character, "" when none (also for the Enter that ends the
+// line of a one-key answer, see DoorKit::lineEndPending); a lost carrier
+// ends the door.
 std::string ReadModemChar(DoorKit& kit);
 
 // The one wait of the kit: refreshes the local screen, then sleeps in poll()

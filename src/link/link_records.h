@@ -22,7 +22,7 @@ struct LinkConfig {
   std::string boardName;     // line 2: the BBS name
   std::string sysopFirst;    // line 3
   std::string sysopLast;     // line 4
-  // "PCB14", "PCB121", "PCB122", "DOORSYS", "RBBS", "WILDCAT", "LOCAL" ("PCB145" reads as "PCB14").
+  // "PCB14", "PCB121", "PCB122", "DOORSYS", "DOOR32", "RBBS", "WILDCAT", "LOCAL" ("PCB145" reads as "PCB14").
   std::string dropFileType = "PCB14";
   std::string irqText;       // "IRQ=5" as typed; empty when absent
   std::string addrText;      // "ADDR=&H2E8" as typed; empty when absent
@@ -84,6 +84,8 @@ struct CallState {
   int32_t connectRate = 0;   // the caller's connection rate as the BBS reports it
   std::string commDevice;    // "COMn:" as derived from the drop file (PCBoard only)
   int portNumber = 0;        // serial port of the driver; 0 when local
+  std::string lineEntry;     // the caller line a drop file names itself (DOOR32.SYS's socket:
+                             // "telnet:fd:N"); empty: the host map's entry of portNumber
   int dataBits = 8;          // 7 or 8
   int nodeNumber = 0;
   int ansiLevel = 0;         // 0 none, 1 ANSI colour, 2 shown as "AVT"

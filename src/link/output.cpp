@@ -207,7 +207,8 @@ void ClearScreen(DoorKit& kit) {
   std::string ignored;
   SetColor(kit, ignored, kit.state.currentFg, kit.state.currentBg);
   Screen(kit).ClearWindow();
-  if (kit.remote()) SendRemote(kit, "\f");
+  // A UTF-8 terminal ignores the form feed that BBS terminals take for a clear screen.
+  if (kit.remote()) SendRemote(kit, kit.line->utf8() ? "\f\x1b[H\x1b[2J" : "\f");
   WaitOutputDrained(kit);
   if (kit.hooks.drawStatusLine) kit.hooks.drawStatusLine();
   kit.console.Refresh();

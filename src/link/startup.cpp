@@ -154,6 +154,7 @@ void DoorStartup(DoorKit& kit, std::string_view commandTail, const std::function
   const std::string& drop = config.dropFilePath;
   if (EndsWith(drop, "PCBOARD.SYS")) config.dropFileType = "PCB14";
   if (EndsWith(drop, "DOOR.SYS")) config.dropFileType = "DOORSYS";
+  if (EndsWith(text::UpperAscii(drop), "DOOR32.SYS")) config.dropFileType = "DOOR32";
   if (EndsWith(drop, "CALLINFO.BBS")) config.dropFileType = "WILDCAT";
   if (drop.find("DORINFO") != std::string::npos) config.dropFileType = "RBBS";
 
@@ -162,7 +163,7 @@ void DoorStartup(DoorKit& kit, std::string_view commandTail, const std::function
   if (!TakeToken(tail, "PS2").empty()) kit.ps2PortTable = true;
   std::string locked = TakeToken(tail, "LOCKED:");
   if (!locked.empty()) config.lockedRate = static_cast<int32_t>(text::NumericValue(locked.substr(7)));
-  for (const char* type : {"LOCAL", "PCB121", "PCB122", "DOORSYS", "RBBS", "WILDCAT"}) {
+  for (const char* type : {"LOCAL", "PCB121", "PCB122", "DOORSYS", "DOOR32", "RBBS", "WILDCAT"}) {
     if (!TakeToken(tail, type).empty()) config.dropFileType = type;
   }
   config.networkMode = 0;  // no file-sharing service to find on Linux
@@ -187,10 +188,13 @@ void DoorStartup(DoorKit& kit, std::string_view commandTail, const std::function
     }
     if (DropFileResult error = ReadDropFile(kit)) Fail(kit, {{12, error->message}});
     // The local screen may use the door's terminal unless that is the caller line.
-    if (state.baudRate == 1 || kit.map.ComPort(state.portNumber) != "stdio") attachTerminal();
+    if (state.baudRate == 1 || !host::NamesStdio(CallerLineEntry(kit))) attachTerminal();
   }
 
-  if (state.baudRate != 1) OpenCommPort(kit, config.irqText, config.addrText);
+  if (state.baudRate != 1) {
+    OpenCommPort(kit, config.irqText, config.addrText);
+    DetectUtf8Terminal(kit);
+  }
   host::DateTime now = kit.clock.Now();
   // Bounded, so that no later sum with it overflows, however many minutes the board granted.
   constexpr int64_t kEndMinuteLimit = INT32_MAX / 2;

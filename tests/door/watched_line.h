@@ -53,6 +53,12 @@ class WatchedLine final : public host::CallerLine {
   void Resume() override { inner_->Resume(); }
   int fd() const override { return inner_->fd(); }
   int outputFd() const override { return inner_->outputFd(); }
+  int childInputFd() const override { return inner_->childInputFd(); }
+  int childOutputFd() const override { return inner_->childOutputFd(); }
+  bool telnet() const override { return inner_->telnet(); }
+  bool callerEchoes() const override { return inner_->callerEchoes(); }
+  void SetUtf8(bool on) override { inner_->SetUtf8(on); }
+  bool utf8() const override { return inner_->utf8(); }
   void Close() override { inner_->Close(); }
 
  private:

@@ -3,10 +3,14 @@
 // that the caller's terminal hands the line to when the sender's ZRQINIT
 // arrives and takes it back after the ZFIN exchange.
 //
-// DownloadBench.DISABLED_* times a large download against sz and rz on a
-// pty without the door (bench/download_bench.sh runs it).
+// DownloadTest.DISABLED_Throughput times a large download against sz and rz
+// on a pty without the door; DISABLED_TelnetThroughput the same through a
+// telnet connection, the door's relay in between, against sz and rz on a
+// plain connection (bench/download_bench.sh runs both).
+#include <arpa/inet.h>
 #include <fcntl.h>
 #include <gtest/gtest.h>
+#include <netinet/in.h>
 #include <poll.h>
 #include <signal.h>
 #include <spawn.h>
@@ -216,6 +220,115 @@ TEST_F(DownloadTest, DISABLED_Throughput) {
   std::printf("archive:        %zu bytes, %d runs, medians\n", archive_.size(), runs);
   std::printf("door + sz + rz: %.3f s, %.2f MB/s (D to the main menu again: %.3f s, copy and comment included)\n",
               Median(door), megabytes / Median(door), Median(whole));
+  std::printf("sz + rz:        %.3f s, %.2f MB/s\n", Median(plain), megabytes / Median(plain));
+  std::printf("ratio:          %.3f (goal >= 0.95)\n", Median(plain) / Median(door));
+}
+
+// A connected TCP pair on the loopback: [0] the board's (the door's) end, [1] the caller's.
+bool LoopbackPair(int ends[2]) {
+  int listener = socket(AF_INET, SOCK_STREAM | SOCK_CLOEXEC, 0);
+  sockaddr_in address{};
+  address.sin_family = AF_INET;
+  address.sin_addr.s_addr = htonl(INADDR_LOOPBACK);
+  socklen_t size = sizeof address;
+  bool ok = bind(listener, reinterpret_cast<sockaddr*>(&address), size) == 0 && listen(listener, 1) == 0 &&
+            getsockname(listener, reinterpret_cast<sockaddr*>(&address), &size) == 0;
+  ends[1] = ok ? socket(AF_INET, SOCK_STREAM | SOCK_CLOEXEC, 0) : -1;
+  ok = ok && connect(ends[1], reinterpret_cast<sockaddr*>(&address), size) == 0;
+  ends[0] = ok ? accept4(listener, nullptr, nullptr, SOCK_CLOEXEC) : -1;
+  close(listener);
+  return ok && ends[0] >= 0;
+}
+
+// sz sending `file` on a loopback TCP connection without the door (and
+// without telnet), received by the same kind of terminal.
+ZmodemTerminal::Session PlainSocketSession(const fs::path& file, const fs::path& downloads) {
+  int ends[2];
+  if (!LoopbackPair(ends)) return {};
+  ZmodemTerminal terminal(downloads, ends[1], false);
+  posix_spawn_file_actions_t actions;
+  posix_spawn_file_actions_init(&actions);
+  posix_spawn_file_actions_adddup2(&actions, ends[0], 0);
+  posix_spawn_file_actions_adddup2(&actions, ends[0], 1);
+  posix_spawn_file_actions_addopen(&actions, 2, "/dev/null", O_WRONLY, 0);
+  std::string path = file.string();
+  char* argv[] = {const_cast<char*>("sz"), const_cast<char*>("-r"), const_cast<char*>("-q"), const_cast<char*>("-b"),
+                  path.data(), nullptr};
+  pid_t sz = -1;
+  int spawned = posix_spawnp(&sz, "sz", &actions, nullptr, argv, environ);
+  posix_spawn_file_actions_destroy(&actions);
+  close(ends[0]);
+  if (spawned != 0) return {};
+  terminal.PumpUntil(600000, [&] { return !terminal.sessions().empty(); });
+  waitpid(sz, nullptr, 0);
+  return terminal.sessions().empty() ? ZmodemTerminal::Session{} : terminal.sessions().front();
+}
+
+// The same through a telnet connection: the door started as a board that
+// hands over the socket starts it (door32.sys naming descriptor 6, standard
+// input and output /dev/null, no console), its relay doubling 255 for sz;
+// against sz alone on a loopback connection (bench/download_bench.sh).
+TEST_F(DownloadTest, DISABLED_TelnetThroughput) {
+  auto setting = [](const char* name, int fallback) {
+    const char* value = std::getenv(name);
+    return value != nullptr ? std::atoi(value) : fallback;
+  };
+  const size_t bytes = static_cast<size_t>(setting("KESL_BENCH_MB", 50)) * 1024 * 1024;
+  const int runs = setting("KESL_BENCH_RUNS", 5);
+  testing::BoardOptions options;
+  options.securityLevel = 7000;
+  options.minutes = 1200;
+  Board(bytes, options);
+  dir_.Write("KESL/DOORCONF.CFG", testing::CrLfLines({"C:\\NODE1\\door32.sys", "The Test Board", "Sam", "Sysop"}));
+  dir_.Write("NODE1/door32.sys", "2\n6\n14400\nBench\n1\nJOHN DOE\nJD\n7000\n1200\n1\n1\n");
+  int ends[2];
+  ASSERT_TRUE(LoopbackPair(ends));
+  ZmodemTerminal caller(dir_.path() / "received", ends[1], true);
+  unsetenv("KESL_HOST");
+  posix_spawn_file_actions_t actions;
+  posix_spawn_file_actions_init(&actions);
+  posix_spawn_file_actions_addopen(&actions, 0, "/dev/null", O_RDONLY, 0);
+  posix_spawn_file_actions_addopen(&actions, 1, "/dev/null", O_WRONLY, 0);
+  posix_spawn_file_actions_addopen(&actions, 2, "/dev/null", O_WRONLY, 0);
+  posix_spawn_file_actions_adddup2(&actions, ends[0], 6);
+  posix_spawn_file_actions_addchdir_np(&actions, (dir_.path() / "KESL").c_str());
+  std::string program = std::string(KESL_BIN_DIR) + "/kesl";
+  char* argv[] = {program.data(), const_cast<char*>("DOORCONF.CFG"), nullptr};
+  pid_t doorPid = -1;
+  ASSERT_EQ(posix_spawn(&doorPid, program.c_str(), &actions, nullptr, argv, environ), 0);
+  posix_spawn_file_actions_destroy(&actions);
+  close(ends[0]);
+  auto see = [&](const char* text) { return caller.See(text, 30000); };
+  ASSERT_TRUE(see(testing::kCdListPrompt)) << caller.screen().Text();
+  ASSERT_TRUE(caller.Type("1\r"));
+
+  std::vector<double> door, plain;
+  fs::path received = dir_.path() / "received" / testing::ArchiveName(1);
+  for (int run = 0; run < runs; ++run) {
+    ASSERT_TRUE(see(testing::kMainMenuTitle));
+    const struct { const char* keys; const char* then; } steps[] = {
+        {"C\r", testing::kDirectoriesTitle}, {"1\r", "GAME0001.ZIP A"}, {"T\r", "to TAG desired Archive"},
+        {"A\r", "GAME0001.ZIP <"}};
+    for (const auto& step : steps) {
+      ASSERT_TRUE(caller.Type(step.keys));
+      ASSERT_TRUE(see(step.then)) << step.keys << "\n" << caller.screen().Text();
+    }
+    ASSERT_TRUE(caller.Type("D\r"));
+    ASSERT_TRUE(caller.PumpUntil(600000, [&] {
+      return caller.sessions().size() == static_cast<size_t>(run + 1) &&
+             caller.screen().Find(testing::kMainMenuTitle).first != 0;
+    })) << caller.screen().Text();
+    door.push_back(caller.sessions().back().seconds);
+    ASSERT_EQ(RunTool({"unzip", "-tq", received.string()}).status, 0);
+    plain.push_back(PlainSocketSession(dir_.path() / "scratch/ARCHIVE.ZIP", dir_.path() / "plain").seconds);
+    ASSERT_GT(plain.back(), 0);
+  }
+  ASSERT_TRUE(caller.Type("R\r"));
+  ASSERT_TRUE(caller.PumpUntil(30000, [&] { return waitpid(doorPid, nullptr, WNOHANG) == doorPid; }));
+
+  const double megabytes = static_cast<double>(archive_.size()) / 1e6;
+  std::printf("archive:        %zu bytes, %d runs, medians, over loopback TCP\n", archive_.size(), runs);
+  std::printf("door + telnet relay + sz + rz: %.3f s, %.2f MB/s\n", Median(door), megabytes / Median(door));
   std::printf("sz + rz:        %.3f s, %.2f MB/s\n", Median(plain), megabytes / Median(plain));
   std::printf("ratio:          %.3f (goal >= 0.95)\n", Median(plain) / Median(door));
 }

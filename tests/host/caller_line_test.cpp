@@ -38,6 +38,17 @@ std::string Pattern(size_t size, size_t from = 0) {
   return bytes;
 }
 
+// What the door reads of bytes a caller sent: every line takes CR NUL and
+// CR LF as one CR, and an LF alone as a CR too.
+std::string AsRead(const std::string& sent) {
+  std::string keys;
+  for (size_t i = 0; i < sent.size(); ++i) {
+    keys.push_back(sent[i] == '\n' ? '\r' : sent[i]);
+    if (sent[i] == '\r' && i + 1 < sent.size() && (sent[i + 1] == '\0' || sent[i + 1] == '\n')) ++i;
+  }
+  return keys;
+}
+
 // Reads until `size` bytes came or nothing came for timeoutMs.
 std::string ReadFor(int fd, size_t size, int timeoutMs = 2000) {
   std::string got;
@@ -247,15 +258,17 @@ TEST(CallerLine, BytesTravelInOrderBothWays) {
     // More than the receive queue takes at once: the rest waits its turn.
     std::string in = Pattern(2 * CallerLine::kReceiveCapacity + 100);
     WriteAll(c.peer, in);
+    const std::string keys = AsRead(in);
+    ASSERT_LT(keys.size(), in.size()) << "the pattern holds a CR LF or CR NUL";
     std::string got;
     char buffer[700];
-    for (int polls = 0; got.size() < in.size() && polls < 100; ++polls) {
+    for (int polls = 0; got.size() < keys.size() && polls < 100; ++polls) {
       pollfd wait{c.line->fd(), POLLIN, 0};
       if (c.line->ReceiveWaiting() == 0) poll(&wait, 1, 1000);
       EXPECT_LE(c.line->ReceiveWaiting(), CallerLine::kReceiveCapacity);
       got.append(buffer, c.line->Read(buffer, sizeof buffer));
     }
-    EXPECT_EQ(got, in);
+    EXPECT_EQ(got, keys);
     EXPECT_EQ(c.line->Read(buffer, sizeof buffer), 0u);
   }
 }

@@ -172,6 +172,20 @@ TEST_F(CommandInterpreterTest, DszRunsSzOnTheCallerLineWhileTheLineIsHeld) {
   close(line[1]);
 }
 
+TEST_F(CommandInterpreterTest, DszEscapesControlCharactersWhenThePortAsksForIt) {
+  Recorder("bin/sz", "");
+  for (bool escape : {false, true}) {
+    ChildChannels channels;
+    channels.zmodemEscape = escape;
+    interpreter_.set_channels(channels);
+    ASSERT_TRUE(interpreter_.Run("DSZ port 1 ha both sz -r E:\\GAMES\\ARCADE.ZIP").ran);
+    std::vector<std::string> expected = {"-r", "-q", "-b"};
+    if (escape) expected.push_back("-e");
+    expected.push_back((scratch_.path() / "cd/GAMES/Arcade.Zip").string());
+    EXPECT_EQ(RecordedArguments(), expected) << "escape " << escape;
+  }
+}
+
 TEST_F(CommandInterpreterTest, DszWithoutACallerLineNeverWritesToTheLocalConsole) {
   Recorder("bin/sz", "printf 'ZRQINIT'\n");
   int console[2];

@@ -19,7 +19,9 @@ TEST(HostMap, ReadsDrivesPortsCommentsAndRelativeDirectories) {
                                "d:    cd/disc1  CDROM  ; relative to this file\n"
                                "E:    \"" + dir.str() + "/with blank\"\n"
                                "COM1: stdio\n"
-                               "com4: connect:127.0.0.1:7001 ; a port the door connects to\n")
+                               "com4: connect:127.0.0.1:7001 ; a port the door connects to\n"
+                               "COM5: telnet:fd:6 escape UTF8 ; options after the line\n"
+                               "COM6: telnet:stdio utf8\n")
                          .string();
   HostMap map;
   std::string error;
@@ -37,6 +39,18 @@ TEST(HostMap, ReadsDrivesPortsCommentsAndRelativeDirectories) {
   EXPECT_EQ(map.ComPort(1), "stdio");
   EXPECT_EQ(map.ComPort(4), "connect:127.0.0.1:7001");
   EXPECT_EQ(map.ComPort(2), "/dev/ttyS1");  // unmapped ports are the serial devices
+
+  struct Options {
+    int port;
+    std::string line;
+    bool escape, utf8;
+  } ports[] = {{1, "stdio", false, false}, {2, "/dev/ttyS1", false, false}, {5, "telnet:fd:6", true, true},
+               {6, "telnet:stdio", false, true}};
+  for (const Options& p : ports) {
+    EXPECT_EQ(map.ComPort(p.port), p.line) << "COM" << p.port;
+    EXPECT_EQ(map.ComPortOptions(p.port).escape, p.escape) << "COM" << p.port;
+    EXPECT_EQ(map.ComPortOptions(p.port).utf8, p.utf8) << "COM" << p.port;
+  }
 }
 
 TEST(HostMap, MalformedLinesNameTheFileAndLine) {
@@ -50,7 +64,8 @@ TEST(HostMap, MalformedLinesNameTheFileAndLine) {
       {"C: /a\nC: /b\n", "line 2: drive C: is mapped twice"},
       {"D: /cd floppy\n", "line 1: drive D: takes a directory and optionally the word cdrom"},
       {"COM0: stdio\n", "line 1: COM port numbers start at 1"},
-      {"COM1: a b\n", "line 1: COM1: takes one value"},
+      {"COM1: a b\n", "line 1: COM1: takes a line and the options escape and utf8, not \"b\""},
+      {"COM2: stdio utf8 ansi\n", "line 1: COM2: takes a line and the options escape and utf8, not \"ansi\""},
       {"C: \"/unclosed\n", "line 1: unclosed double quote"},
       {"TZ: Nowhere/City\n", "line 1: TZ: unknown time zone \"Nowhere/City\""},
       {"TZ: ../../etc/passwd\n", "line 1: TZ: unknown time zone"},

@@ -51,7 +51,7 @@ inline std::map<std::string, std::string> FieldTexts(const CallerInfo& c, const 
       {"kBytesLimit", Real(c.kBytesLimit)}, {"expirationDate", c.expirationDate},
       {"userRecord", Real(c.userRecord)},
       {"baudRate", n(s.baudRate)}, {"connectRate", n(s.connectRate)}, {"commDevice", s.commDevice},
-      {"portNumber", n(s.portNumber)}, {"dataBits", n(s.dataBits)}, {"nodeNumber", n(s.nodeNumber)},
+      {"portNumber", n(s.portNumber)}, {"lineEntry", s.lineEntry}, {"dataBits", n(s.dataBits)}, {"nodeNumber", n(s.nodeNumber)},
       {"ansiLevel", n(s.ansiLevel)}, {"displayFlag", n(s.displayFlag)}, {"printerFlag", n(s.printerFlag)},
       {"pageBellFlag", n(s.pageBellFlag)}, {"callerAlarmFlag", n(s.callerAlarmFlag)},
       {"sysopNextFlag", n(s.sysopNextFlag)}, {"exitToDosFlag", n(s.exitToDosFlag)},

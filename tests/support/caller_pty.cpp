@@ -10,7 +10,7 @@
 
 namespace kesl::testing {
 
-CallerPty::CallerPty() {
+CallerPty::CallerPty(bool utf8) : screen_(25, 80, utf8) {
   master_ = posix_openpt(O_RDWR | O_NOCTTY | O_CLOEXEC);
   if (master_ < 0 || grantpt(master_) != 0 || unlockpt(master_) != 0) throw std::runtime_error("no pty");
   slave_ = ptsname(master_);
@@ -28,6 +28,8 @@ bool CallerPty::PumpUntil(int timeoutMs, const std::function<bool()>& done) {
       if (n > 0) {
         received_.append(buffer, static_cast<size_t>(n));
         screen_.Feed(std::string_view(buffer, static_cast<size_t>(n)));
+        std::string answers = screen_.TakeAnswers();
+        if (!answers.empty()) Type(answers);
       }
     }
     if (done()) return true;

@@ -1,6 +1,6 @@
 // The caller's side of a door run: a pty whose slave the host map gives the
 // door as its COM port, and a real terminal emulator fed with all the door
-// sends to it.
+// sends to it (its answers, such as cursor position reports, go back).
 #pragma once
 
 #include <functional>
@@ -12,7 +12,8 @@ namespace kesl::testing {
 
 class CallerPty {
  public:
-  CallerPty();
+  // utf8: the caller's terminal reads UTF-8.
+  explicit CallerPty(bool utf8 = false);
   ~CallerPty();
   CallerPty(const CallerPty&) = delete;
   CallerPty& operator=(const CallerPty&) = delete;

@@ -16,8 +16,11 @@ int PcColour(const VTermColor& colour) {
 
 }  // namespace
 
-VtermScreen::VtermScreen(int rows, int cols) : vt_(vterm_new(rows, cols)), rows_(rows), cols_(cols) {
-  vterm_set_utf8(vt_, 0);
+VtermScreen::VtermScreen(int rows, int cols, bool utf8) : vt_(vterm_new(rows, cols)), rows_(rows), cols_(cols) {
+  vterm_set_utf8(vt_, utf8 ? 1 : 0);
+  vterm_output_set_callback(
+      vt_, [](const char* bytes, size_t size, void* self) { static_cast<VtermScreen*>(self)->answers_.append(bytes, size); },
+      this);
   screen_ = vterm_obtain_screen(vt_);
   vterm_state_set_bold_highbright(vterm_obtain_state(vt_), 1);
   vterm_screen_reset(screen_, 1);
@@ -49,6 +52,33 @@ std::string VtermScreen::RowText(int row) const {
   }
   while (!text.empty() && text.back() == ' ') text.pop_back();
   return text;
+}
+
+std::string VtermScreen::RowUtf8(int row) const {
+  std::string text;
+  for (int col = 0; col < cols_; ++col) {
+    VTermScreenCell cell;
+    vterm_screen_get_cell(screen_, VTermPos{row - 1, col}, &cell);
+    uint32_t ch = cell.chars[0] == 0 ? ' ' : cell.chars[0];
+    if (ch < 0x80) {
+      text.push_back(static_cast<char>(ch));
+    } else if (ch < 0x800) {
+      text.push_back(static_cast<char>(0xC0 | (ch >> 6)));
+      text.push_back(static_cast<char>(0x80 | (ch & 0x3F)));
+    } else {
+      text.push_back(static_cast<char>(0xE0 | (ch >> 12)));
+      text.push_back(static_cast<char>(0x80 | ((ch >> 6) & 0x3F)));
+      text.push_back(static_cast<char>(0x80 | (ch & 0x3F)));
+    }
+  }
+  while (!text.empty() && text.back() == ' ') text.pop_back();
+  return text;
+}
+
+std::string VtermScreen::TakeAnswers() {
+  std::string answers;
+  answers.swap(answers_);
+  return answers;
 }
 
 std::string VtermScreen::Text() const {

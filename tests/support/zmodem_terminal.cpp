@@ -91,7 +91,25 @@ ZmodemTerminal::ZmodemTerminal(fs::path downloads) : downloads_(std::move(downlo
   fs::create_directories(downloads_);
 }
 
+ZmodemTerminal::ZmodemTerminal(fs::path downloads, int connection, bool telnet, bool utf8)
+    : downloads_(std::move(downloads)), master_(connection), screen_(25, 80, utf8) {
+  if (telnet) telnet_ = std::make_unique<TelnetPeer>();
+  fs::create_directories(downloads_);
+}
+
 ZmodemTerminal::~ZmodemTerminal() { HangUp(); }
+
+std::string ZmodemTerminal::FromDoor(std::string_view wire) {
+  if (!telnet_) return std::string(wire);
+  std::string replies;
+  std::string data = telnet_->Decode(wire, &replies);
+  if (!replies.empty() && master_ >= 0) WriteAll(master_, replies);
+  return data;
+}
+
+bool ZmodemTerminal::ToDoor(std::string_view data) {
+  return master_ >= 0 && WriteAll(master_, telnet_ ? telnet_->Encode(data) : std::string(data));
+}
 
 bool ZmodemTerminal::PumpUntil(int timeoutMs, const std::function<bool()>& done) {
   auto end = Clock::now() + std::chrono::milliseconds(timeoutMs);
@@ -102,7 +120,7 @@ bool ZmodemTerminal::PumpUntil(int timeoutMs, const std::function<bool()>& done)
     } else if (poll(&pfd, 1, 20) > 0 && (pfd.revents & POLLIN)) {
       char buffer[65536];
       ssize_t n = read(master_, buffer, sizeof buffer);
-      if (n > 0) Show(std::string(buffer, static_cast<size_t>(n)));
+      if (n > 0) Show(FromDoor(std::string_view(buffer, static_cast<size_t>(n))));
     } else if (!held_.empty()) {  // quiet: the start of a header that did not come
       Feed(held_);
       held_.clear();
@@ -118,7 +136,12 @@ bool ZmodemTerminal::See(const std::string& text, int timeoutMs) {
 
 bool ZmodemTerminal::Type(const std::string& keys) {
   PumpUntil(150, [] { return false; });  // the prompt before is ready for the keys
-  return master_ >= 0 && WriteAll(master_, keys);
+  return ToDoor(keys);
+}
+
+bool ZmodemTerminal::TypeWire(const std::string& wire) {
+  PumpUntil(150, [] { return false; });
+  return master_ >= 0 && WriteAll(master_, wire);
 }
 
 void ZmodemTerminal::HangUp() {
@@ -129,6 +152,8 @@ void ZmodemTerminal::HangUp() {
 void ZmodemTerminal::Feed(std::string_view bytes) {
   received_.append(bytes);
   screen_.Feed(bytes);
+  std::string answers = screen_.TakeAnswers();
+  if (!answers.empty()) ToDoor(answers);
 }
 
 // Bytes from the door: to the screen up to a ZRQINIT, from there to rz.
@@ -194,14 +219,14 @@ std::string ZmodemTerminal::Receive(const std::string& first) {
         break;
       }
       std::string_view out(buffer, static_cast<size_t>(n));
-      if (!WriteAll(master_, out)) break;
+      if (!ToDoor(out)) break;
       fromRz = fromRz.substr(fromRz.size() - std::min(fromRz.size(), kHeaderLength)) + std::string(out);
       if (senderDone && fromRz.find(kZfin) != std::string::npos) receiverDone = true;
     }
     if (fds[0].revents & (POLLIN | POLLHUP | POLLERR)) {
       ssize_t n = read(master_, buffer, sizeof buffer);
       if (n <= 0) break;
-      std::string in(buffer, static_cast<size_t>(n));
+      std::string in = FromDoor(std::string_view(buffer, static_cast<size_t>(n)));
       if (receiverDone) {  // the sender's "OO", when it comes, ends the session; what follows is the door's
         size_t oo = in.find("OO");
         size_t end = oo != std::string::npos && oo < 4 ? oo + 2 : 0;
@@ -221,6 +246,7 @@ std::string ZmodemTerminal::Receive(const std::string& first) {
     }
   }
   session.seconds = std::chrono::duration<double>(Clock::now() - start).count();
+  if (!afterSession_.empty()) ToDoor(afterSession_);
   // rz ends by itself after "OO"; without it, it would sit in its time-outs.
   for (int i = 0; rzEnding && i < 100 && waitpid(rz, nullptr, WNOHANG) == 0; ++i) usleep(10000);
   if (waitpid(rz, nullptr, WNOHANG) == 0) {
