@@ -1,14 +1,14 @@
-// The five drop-file families: PCBOARD.SYS of PCBoard 12 and 14, DOOR.SYS,
-// DORINFO1.DEF and CALLINFO.BBS. The first input byte chooses the family,
-// the second the minutes left at exit, the rest is the file. A reader
-// that refuses the file leaves the records as they were and names the
-// file; one that takes it fills every fixed-width field at its width and
-// gives a port 0-9. Reading changes no byte of the file. A write-back
-// either leaves the file byte for byte as it was or writes a file that
-// reads back as the same caller (with the new minutes), keeps the bytes
-// after the part it rewrites, and holds no NUL byte in a text family
-// unless the board's own lines had one. Nothing outside the work directory
-// changes, and no temporary file remains.
+// The drop-file families: PCBOARD.SYS of PCBoard 12 and 14, DOOR.SYS,
+// DORINFO1.DEF, CALLINFO.BBS and DOOR32.SYS (never written back). The first
+// input byte chooses the family, the second the minutes left at exit, the
+// rest is the file. A reader that refuses the file leaves the records as
+// they were and names the file; one that takes it fills every fixed-width
+// field at its width and gives a port 0-9. Reading changes no byte of the
+// file. A write-back either leaves the file byte for byte as it was or
+// writes a file that reads back as the same caller (with the new minutes),
+// keeps the bytes after the part it rewrites, and holds no NUL byte in a
+// text family unless the board's own lines had one. Nothing outside the
+// work directory changes, and no temporary file remains.
 #include <cmath>
 #include <cstdint>
 #include <string>
@@ -17,6 +17,7 @@
 #include "host/file_system.h"
 #include "host/host_map.h"
 #include "link/drop_callinfo.h"
+#include "link/drop_door32.h"
 #include "link/drop_door_sys.h"
 #include "link/drop_dorinfo.h"
 #include "link/drop_file.h"
@@ -55,6 +56,7 @@ const Family kFamilies[] = {
     {"DOORSYS", "DOOR.SYS", ReadDoorSys, WriteDoorSys, kDoorSysLines, MinutesLeftWritten},
     {"RBBS", "DORINFO1.DEF", ReadDorInfo, WriteDorInfo, kDorInfoLines, MinutesLeftWritten},
     {"WILDCAT", "CALLINFO.BBS", ReadCallInfo, WriteCallInfo, kCallInfoLines, MinutesLeftWritten},
+    {"DOOR32", "DOOR32.SYS", ReadDoor32Sys, nullptr, kDoor32SysLines, nullptr},  // never written back
 };
 
 // The caller's data and the state a reader fills, reals apart.
@@ -78,7 +80,7 @@ std::string Describe(const CallerInfo& c, const CallState& s, bool withState) {
   if (withState) {
     num("baudRate", s.baudRate), num("connectRate", s.connectRate), add("commDevice", s.commDevice);
     num("portNumber", s.portNumber), num("dataBits", s.dataBits), num("nodeNumber", s.nodeNumber);
-    num("minutesAtStart", s.minutesAtStart);
+    num("minutesAtStart", s.minutesAtStart), add("lineEntry", s.lineEntry);
     num("rawFlags", (s.displayFlag * 31 + s.printerFlag) * 31 + s.pageBellFlag * 7 + s.callerAlarmFlag);
   }
   return d;
@@ -154,6 +156,7 @@ extern "C" int LLVMFuzzerTestOneInput(const uint8_t* data, size_t size) {
   }
   CheckFixedWidths(caller);
   Check(state.portNumber >= 0 && state.portNumber <= 9, "a port outside 0-9");
+  if (!family.write) return 0;
 
   DropFileResult notWritten = family.write(fixture.files, config, caller, state, minutesLeft);
   const std::string after = fixture.area.Read(family.file);

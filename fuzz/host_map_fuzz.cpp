@@ -33,7 +33,9 @@ std::string MapText(const host::HostMap& map, bool* writable) {
     const std::string value = map.ComPort(port);
     if (value == "/dev/ttyS" + std::to_string(port - 1)) continue;
     if (value.find('"') != std::string::npos) *writable = false;
-    text += "COM" + std::to_string(port) + ": \"" + value + "\"\n";
+    const host::PortOptions options = map.ComPortOptions(port);
+    text += "COM" + std::to_string(port) + ": \"" + value + "\"" + (options.escape ? " escape" : "") +
+            (options.utf8 ? " UTF8" : "") + "\n";
   }
   if (map.hasTimeZoneEntry()) text += "TZ: " + map.timeZone() + "\n";
   return text;
@@ -48,8 +50,11 @@ void CheckSameMap(const host::HostMap& a, const host::HostMap& b) {
     Check(x->letter == y->letter && x->directory == y->directory && x->cdrom == y->cdrom,
           std::string("drive ") + letter + " changes in the round trip");
   }
-  for (int port = 1; port <= kLastPort; ++port)
-    Check(a.ComPort(port) == b.ComPort(port), "COM" + std::to_string(port) + " changes in the round trip");
+  for (int port = 1; port <= kLastPort; ++port) {
+    const host::PortOptions x = a.ComPortOptions(port), y = b.ComPortOptions(port);
+    Check(a.ComPort(port) == b.ComPort(port) && x.escape == y.escape && x.utf8 == y.utf8,
+          "COM" + std::to_string(port) + " changes in the round trip");
+  }
   Check(a.timeZone() == b.timeZone() && a.hasTimeZoneEntry() == b.hasTimeZoneEntry(),
         "the time zone changes in the round trip");
 }

@@ -2,7 +2,7 @@
 // names and the drop file that names. Three parts, cut at NUL bytes: the
 // tail (upper-cased, as DOS passes it), the configuration file DOORCONF.CFG,
 // and the bytes of every drop file the configuration may name (DOOR.SYS,
-// PCBOARD.SYS, CALLINFO.BBS, DORINFO1.DEF in the work directory). The
+// PCBOARD.SYS, CALLINFO.BBS, DORINFO1.DEF, DOOR32.SYS in the work directory). The
 // start-up either ends with its local lines or takes the call with a known
 // drop-file type, the configuration's four lines and the minutes it was
 // given; it reads and writes no file outside the work directory and changes
@@ -28,7 +28,7 @@ namespace {
 using namespace kesl;
 using fuzz::Check;
 
-constexpr const char* kDropFiles[] = {"DOOR.SYS", "PCBOARD.SYS", "CALLINFO.BBS", "DORINFO1.DEF"};
+constexpr const char* kDropFiles[] = {"DOOR.SYS", "PCBOARD.SYS", "CALLINFO.BBS", "DORINFO1.DEF", "DOOR32.SYS"};
 
 std::vector<std::string> ConfigLines(const std::string& bytes) {
   host::StringByteInput input(bytes.substr(0, bytes.find('\x1a')));
@@ -81,8 +81,8 @@ extern "C" int LLVMFuzzerTestOneInput(const uint8_t* data, size_t size) {
             config.boardName == lines[1] && config.sysopFirst == lines[2] && config.sysopLast == lines[3],
         "the link configuration is not its four lines");
   const std::string& type = config.dropFileType;
-  Check(type == "PCB14" || type == "PCB121" || type == "PCB122" || type == "DOORSYS" || type == "RBBS" ||
-            type == "WILDCAT",
+  Check(type == "PCB14" || type == "PCB121" || type == "PCB122" || type == "DOORSYS" || type == "DOOR32" ||
+            type == "RBBS" || type == "WILDCAT",
         "an unknown drop-file type: " + type);
   Check(config.networkMode == 0 || config.networkMode == 1, "network mode is neither on nor off");
   const host::DateTime now = door.clock().Now();
