@@ -21,6 +21,7 @@ int main(int argc, char** argv) {
   using namespace kesl;
   signal(SIGPIPE, SIG_IGN);
   host::InstallLineSignals();
+  host::InstallEndSignals();  // a board shutting its nodes down ends the call in order
 
   // The command tail as DOS passed it: the arguments joined by blanks, upper-cased.
   std::string tail;

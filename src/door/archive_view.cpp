@@ -1,15 +1,18 @@
 // Key Z of the file menu: the contents of one archive of the page, listed
 // by the archive lister into VZIP.DAT in the node directory and shown page
-// by page.
+// by page; a lister that fails (a damaged archive) shows nothing but a
+// message, its errors going to the error log.
 #include <string>
 
 #include "door/door_logs.h"
 #include "door/door_messages.h"
+#include "door/outside_programs.h"
 #include "door/tagging.h"
 #include "door/tag_files.h"
 #include "door/transfer.h"
 #include "link/display_file.h"
 #include "link/output.h"
+#include "text/fields.h"
 
 namespace kesl::door {
 
@@ -29,11 +32,14 @@ void ViewArchive(Door& door) {
   EraseLetterPrompt(door);
   if (place == 0) return;
   const std::string archive = door.call.dirPath + "\\" + door.call.filePage[place - 1].name;
-  host::CommandResult listed = kit.commands.Run("PKUNZIP -v " + archive + " > " + listing);
-  if (!listed.ran) {
-    if (kit.files.Exists(listing)) kit.files.Delete(listing);  // the redirection's empty file
-    WriteErrorLog(door, "! " + LogStamp(door) + " KESL v1.2b: " + listed.error);
-    ShowTimedMessage(door, "Viewing Error: @X0FArchive lister@X02 could not be started...    ", 5, 21, 3);
+  host::CommandResult listed = RunOutsideProgram(door, "PKUNZIP -v " + archive + " > " + listing);
+  if (!Succeeded(listed)) {
+    if (kit.files.Exists(listing)) kit.files.Delete(listing);  // the redirection's file, empty or partial
+    ShowTimedMessage(door,
+                     listed.ran ? "Viewing Error: @X0F" + text::TrimBoth(door.call.filePage[place - 1].name) +
+                                     "@X02 could not be listed...    "
+                                : "Viewing Error: @X0FArchive lister@X02 could not be started...    ",
+                     5, 21, 3);
     return;
   }
 

@@ -19,13 +19,14 @@ std::string Bare(std::string numberText) {
 
 std::string Bare(long long n) { return Bare(text::NumberText(n)); }
 
+// The values are the call's data (the caller's name among them): shown as they are.
 void PrintValues(Door& door, int row, const std::string& left, const std::string& right) {
   int leftRow = row;
   int leftCol = 29;
-  link::PrintAt(door.kit, left, leftRow, leftCol, 1, 7);
+  link::PrintAt(door.kit, link::Literal(left), leftRow, leftCol, 1, 7);
   int rightRow = row;
   int rightCol = 71;
-  link::PrintAt(door.kit, right, rightRow, rightCol, 4, 7);
+  link::PrintAt(door.kit, link::Literal(right), rightRow, rightCol, 4, 7);
 }
 
 }  // namespace

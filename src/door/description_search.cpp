@@ -277,7 +277,8 @@ void SearchDescriptions(Door& door) {
 
   Search search(door, searched);
   if (search.ScanDisc() && search.ShowLastPage() && search.matches() == 0 && call.mixedDirPage == 0)
-    ShowTimedMessage(door, "Sorry, seems to be No or No More @X02" + searched + "@X04 here...", 3, 21, 2);
+    ShowTimedMessage(door, "Sorry, seems to be No or No More @X02" + link::Literal(searched) + "@X04 here...", 3, 21,
+                     2);
   call.mixedDirPage = 0;
   ChangeDirOrFail(door, door.settings.workDir);
 }

@@ -11,6 +11,10 @@
 
 namespace kesl::door {
 
+// Each run-time error these raise names the operation and the file in its
+// detail ("opening C:\KESL\GAMES.IDX for reading"), for the error log and
+// the sysop's screen.
+
 // Opens path in mode "I", "O", "A", "R" or "B" through the kit's OpenFile;
 // throws host::RunTimeError when nothing was opened.
 void OpenOrFail(Door& door, std::string_view path, std::string_view mode, host::File* file, int recLen = 0);
@@ -21,7 +25,7 @@ void WriteOrFail(std::string_view path, int dosError);
 // Makes the directory current (CHDIR); a run-time error when it cannot be.
 void ChangeDirOrFail(Door& door, const std::string& path);
 
-// A run-time error for path from a DOS error number.
-[[noreturn]] void FailWith(std::string_view path, int dosError);
+// A run-time error for the operation on path from a DOS error number.
+[[noreturn]] void FailWith(std::string_view path, int dosError, std::string_view operation = "using");
 
 }  // namespace kesl::door

@@ -73,6 +73,7 @@ struct DoorCall {
   int32_t byteLimit = 0;
   float minutesLeft = 0;
   std::string errorText;   // "" or "Error: " + the error number in number text form
+  std::string errorDetail; // "" or the error with the operation and file that failed, for the sysop
   int graphicsForced = 0;
   int carrierGone = 0;
   int blacklisted = 0;

@@ -27,15 +27,16 @@ void ReadMenuKey(Door& door) {
 }
 
 // Key D: the tagged archives sent; the allowance shrinks by the bytes
-// tagged. false, with a message, when nothing was tagged.
+// tagged for the files the caller got. false, with a message, when nothing
+// was tagged.
 bool Download(Door& door) {
   if (!door.kit.files.Exists(NodeFile(door, kTagListFile))) {
     ShowTimedMessage(door, "You didn't TAG any File... ", 3, 21, 3);
     return false;
   }
-  TransferTaggedFiles(door);
+  const int32_t delivered = TransferTaggedFiles(door);
   DoorCall& call = door.call;
-  call.byteLimit -= call.requestedBytes;
+  call.byteLimit -= delivered;
   call.requestedBytes = 0;
   return true;
 }

@@ -71,13 +71,15 @@ bool SendCopy(Door& door, const std::string& copy) {
     return false;
   }
   if (IsZipPath(copy)) {
-    ShowTimedMessage(door, "Attaching Comment to @X0F" + copy + "@X02 ...      ", 0, 22, 3);
+    ShowTimedMessage(door, "Attaching Comment to @X0F" + link::Literal(copy) + "@X02 ...      ", 0, 22, 3);
     CommentArchive(door, copy);
   }
-  ShowTimedMessage(door, "Starting Zmodem DownLoad of @X0F" + copy + "@X02 ...", 0, 22, 3);
-  SendWithZmodem(door, copy);
-  call.byteLimit -= call.fileBytes;  // whatever the transfer's outcome
-  WriteActivityLog(door, "# " + LogStamp(door) + " KESL v1.2b, GlobalDownLoad: " + copy);
+  ShowTimedMessage(door, "Starting Zmodem DownLoad of @X0F" + link::Literal(copy) + "@X02 ...", 0, 22, 3);
+  // Only a file the sender delivered is charged and logged.
+  if (SendWithZmodem(door, copy) == SendOutcome::kDelivered) {
+    call.byteLimit -= call.fileBytes;
+    WriteActivityLog(door, "# " + LogStamp(door) + " KESL v1.2b, GlobalDownLoad: " + copy);
+  }
   if (kit.state.connectRate != 0) kit.files.Delete(copy);  // a local call keeps it
   kit.state.inputBuffer.clear();
   ShowMinutesLeft(door, 14, 62);
@@ -111,14 +113,14 @@ bool FetchName(Door& door, const std::string& name) {
     if (link::CopyFile(kit, candidate, copy) != 0) {
       kit.files.Delete(copy);  // no part copy stays behind
       WriteErrorLog(door, "! " + LogStamp(door) + " KESL v1.2b: " + candidate + " Not Exist.");
-      ShowTimedMessage(door, "Transfering Error: @X0F" + copy + "@X02 Not Exist...    ", 3, 22, 3);
+      ShowTimedMessage(door, "Transfering Error: @X0F" + link::Literal(copy) + "@X02 Not Exist...    ", 3, 22, 3);
       continue;
     }
     if (!SendCopy(door, copy)) return false;
     break;
   }
   index.Close();
-  if (notFound) ShowTimedMessage(door, "Global Download: Seems to be no " + name + " here...", 3, 21, 3);
+  if (notFound) ShowTimedMessage(door, "Global Download: Seems to be no " + link::Literal(name) + " here...", 3, 21, 3);
   ChangeDirOrFail(door, door.settings.workDir + call.nodeDir);
   return true;
 }

@@ -136,9 +136,10 @@ void ShowLastCallers(Door& door) {
       list.ReadRecord(k, &r);
       int row = k + 3;
       int col = 11;
+      // The entries are the callers' data: shown as they are, never as codes.
       link::PrintAt(door.kit,
-                    "@X03 Node:@X13" + r.substr(44, 2) + "@X02  " + r.substr(0, 10) + "  @X0F" + r.substr(10, 8) +
-                        "  @X1F" + r.substr(18, 26),
+                    "@X03 Node:@X13" + link::Literal(r.substr(44, 2)) + "@X02  " + link::Literal(r.substr(0, 10)) +
+                        "  @X0F" + link::Literal(r.substr(10, 8)) + "  @X1F" + link::Literal(r.substr(18, 26)),
                     row, col, 10, 0);
     }
   }

@@ -32,7 +32,7 @@ int16_t NodeOfDoorSys(Door& door, const std::string& path, int nodeLine = kNodeL
   OpenOrFail(door, path, "I", &file);
   std::string line;
   for (int i = 1; i <= nodeLine; ++i)
-    if (!text::ReadLine(file, &line)) throw host::RunTimeError(host::run_time::kInputPastEnd, path);
+    if (!text::ReadLine(file, &line)) throw host::RunTimeError(host::run_time::kInputPastEnd, "reading past the end of " + path);
   file.Close();
   return text::ToInt16(text::NumericValue(text::TrimBoth(line)));
 }

@@ -35,7 +35,7 @@ bool RemoveLinesWithField(Door& door, std::string_view sharedName, std::string_v
     ShowTryLater(door);
     return false;
   }
-  if (result.error != 0 && result.error != host::dos_error::kFileNotFound) FailWith(shared, result.error);
+  if (result.error != 0 && result.error != host::dos_error::kFileNotFound) FailWith(shared, result.error, "rewriting");
   return true;
 }
 

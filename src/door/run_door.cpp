@@ -8,12 +8,30 @@
 #include "door/log_off.h"
 #include "door/main_menu.h"
 #include "door/node_directory.h"
+#include "host/run_time_error.h"
 #include "link/kit_parts.h"
 #include "link/output.h"
 #include "link/startup.h"
 #include "text/number_text.h"
 
 namespace kesl::door {
+
+namespace {
+
+// However the call ends: the board gets back the graphics it gave, and an
+// end by a signal is logged.
+void BeforeWriteBack(Door& door) {
+  link::DoorKit& kit = door.kit;
+  if (door.call.graphicsForced == 1) kit.state.ansiLevel = 0;
+  if (kit.endSignal.empty() || !door.settingsRead) return;
+  try {
+    WriteErrorLog(door, "! " + LogStamp(door) + " KESL v1.2b: Call Ended by " + kit.endSignal + ".");
+  } catch (const host::RunTimeError&) {
+    // The log cannot be written (a full disk): the drop file still goes back.
+  }
+}
+
+}  // namespace
 
 void RunDoor(Door& door, std::string_view commandTail, const std::function<void()>& attachTerminal) {
   link::DoorKit& kit = door.kit;
@@ -27,6 +45,7 @@ void RunDoor(Door& door, std::string_view commandTail, const std::function<void(
     kit.state.ansiLevel = 1;
     door.call.graphicsForced = 1;
   }
+  kit.hooks.beforeWriteBack = [&door] { BeforeWriteBack(door); };
   door.call.errorText.clear();
   door.call.requestMade = 0;
   door.call.requestMode = 0;

@@ -5,6 +5,7 @@
 #include "door/door_files.h"
 #include "door/door_logs.h"
 #include "door/node_directory.h"
+#include "door/outside_programs.h"
 #include "host/byte_input.h"
 #include "link/file_helpers.h"
 #include "text/dates.h"
@@ -100,11 +101,14 @@ void SendSysopRequestMail(Door& door) {
   mail.Line(" KESL-Rom Door v1.2b and KESL ZERA Server v1.0 - CD-ROM files on-line and off-line.");
   mail.Close();
 
-  host::CommandResult posted = kit.commands.Run("MSGPOST -Cpost2sys.cfg -T" + name);
-  if (!posted.ran) {
-    // A poster that cannot be started (a DOS program, say) must not cost the
-    // mail: the file stays and the next log-off extends and posts it.
-    kit.startupMessages.push_back(posted.error + "; the sysop mail stays in " + name);
+  host::CommandResult posted = RunOutsideProgram(door, "MSGPOST -Cpost2sys.cfg -T" + name);
+  if (!Succeeded(posted)) {
+    // A poster that cannot be started (a DOS program, say) or that fails
+    // must not cost the mail: the file stays and the next log-off extends
+    // and posts it.
+    const std::string why =
+        posted.ran ? "MSGPOST ended with exit status " + std::to_string(posted.exitStatus) : posted.error;
+    kit.startupMessages.push_back(why + "; the sysop mail stays in " + name);
     return;
   }
   kit.files.Delete(name);

@@ -7,6 +7,7 @@
 #include "door/door_files.h"
 #include "door/door_logs.h"
 #include "door/door_messages.h"
+#include "door/outside_programs.h"
 #include "door/tag_files.h"
 #include "link/file_helpers.h"
 #include "link/output.h"
@@ -21,15 +22,6 @@ namespace {
 
 constexpr int kLocalLineSpeed = 14400;
 
-// Runs an outside program's command line; one that could not be started
-// at all leaves an error-log line. Its exit status is never looked at.
-bool RunOutside(Door& door, const std::string& commandLine) {
-  host::CommandResult result = door.kit.commands.Run(commandLine);
-  if (result.ran) return true;
-  WriteErrorLog(door, "! " + LogStamp(door) + " KESL v1.2b: " + result.error);
-  return false;
-}
-
 void DeleteTagFiles(Door& door) {
   door.kit.files.Delete(NodeFile(door, kTagListFile));
   door.kit.files.Delete(NodeFile(door, kTagCountFile));
@@ -40,7 +32,7 @@ bool IsZipName(const std::string& name) {
   return upper.size() >= 3 && upper.compare(upper.size() - 3, 3, "ZIP") == 0;
 }
 
-enum class Outcome { kNext, kStop };
+enum class Outcome { kDelivered, kNext, kStop };
 
 // One tag: copied, commented, checked against time and allowance, sent.
 Outcome TransferTag(Door& door, const TagRecord& tag) {
@@ -74,26 +66,26 @@ Outcome TransferTag(Door& door, const TagRecord& tag) {
   }
 
   ShowTimedMessage(door, "Starting Zmodem DownLoad of @X0F" + tag.name + "@X02 ...", 0, 21, 3);
-  bool started = RunZmodemSender(door, copy);
-  // The sender's outcome is not examined: an aborted transfer is logged as
-  // well. A sender that never started sent nothing.
-  if (started) WriteActivityLog(door, "# " + LogStamp(door) + " KESL v1.2b, DownLoad: " + copy);
+  // Only a file the sender delivered is a download.
+  const bool delivered = RunZmodemSender(door, copy) == SendOutcome::kDelivered;
+  if (delivered) WriteActivityLog(door, "# " + LogStamp(door) + " KESL v1.2b, DownLoad: " + copy);
   if (kit.state.connectRate != 0) kit.files.Delete(copy);
   if (call.carrierGone == 1) {  // the caller hung up: the call ends, no tag left behind
     DeleteTagFiles(door);
     link::CarrierLossExit(kit);
   }
-  return Outcome::kNext;
+  return delivered ? Outcome::kDelivered : Outcome::kNext;
 }
 
 }  // namespace
 
-bool RunZmodemSender(Door& door, const std::string& path) {
+SendOutcome RunZmodemSender(Door& door, const std::string& path) {
   const std::string command = "DSZ port " + text::NumberText(door.kit.state.portNumber) + " ha both sz -r " + path;
-  bool started = RunOutside(door, command);
-  if (!started) ShowTimedMessage(door, "Transfering Error: @X0FZmodem sender@X02 could not be started...    ", 5, 21, 3);
+  host::CommandResult sent = RunOutsideProgram(door, command);
+  if (!sent.ran) ShowTimedMessage(door, "Transfering Error: @X0FZmodem sender@X02 could not be started...    ", 5, 21, 3);
   CheckCarrierAfterTransfer(door);
-  return started;
+  if (!sent.ran) return SendOutcome::kNotStarted;
+  return Succeeded(sent) ? SendOutcome::kDelivered : SendOutcome::kNotDelivered;
 }
 
 std::string TransferRefusal(Door& door) {
@@ -127,22 +119,29 @@ void EstimateMinutes(Door& door, int32_t bytes) {
   door.call.minutesText = point == std::string::npos ? t : t.substr(0, point + 3);
 }
 
-void SendWithZmodem(Door& door, const std::string& path) {
-  RunZmodemSender(door, path);
+SendOutcome SendWithZmodem(Door& door, const std::string& path) {
+  SendOutcome outcome = RunZmodemSender(door, path);
   if (door.call.carrierGone == 1) link::CarrierLossExit(door.kit);
+  return outcome;
 }
 
 void CommentArchive(Door& door, const std::string& path) {
-  RunOutside(door, door.settings.workDir + "\\RAVENTOL " + path + " " + door.settings.zipCommentFile);
+  RunOutsideProgram(door, door.settings.workDir + "\\RAVENTOL " + path + " " + door.settings.zipCommentFile);
 }
 
-void TransferTaggedFiles(Door& door) {
+int32_t TransferTaggedFiles(Door& door) {
   TransferLineSpeed(door);
   ChangeDirOrFail(door, door.settings.workDir + door.call.nodeDir);
   const int count = ReadTagCount(door);
-  for (int k = 1; k <= count; ++k)
-    if (TransferTag(door, ReadTag(door, k)) == Outcome::kStop) break;
+  double delivered = 0;
+  for (int k = 1; k <= count; ++k) {
+    const TagRecord tag = ReadTag(door, k);
+    const Outcome outcome = TransferTag(door, tag);
+    if (outcome == Outcome::kStop) break;
+    if (outcome == Outcome::kDelivered) delivered += text::NumericValue(tag.size);
+  }
   DeleteTagFiles(door);
+  return text::ToInt32(delivered);
 }
 
 }  // namespace kesl::door

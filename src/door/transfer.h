@@ -17,10 +17,18 @@ int32_t TransferLineSpeed(Door& door);
 // minutesText := the minutes `bytes` take at the line speed.
 void EstimateMinutes(Door& door, int32_t bytes);
 
-// The Zmodem sender on path through the command interpreter; false when it
-// could not be started (the caller is told). Leaves carrierGone set when a
-// remote caller hung up.
-bool RunZmodemSender(Door& door, const std::string& path);
+// What the Zmodem sender made of a file, by its exit status.
+enum class SendOutcome {
+  kDelivered,     // it ended with status 0: the caller has the file
+  kNotDelivered,  // it failed: no Zmodem on the caller's side, an abort, no caller line
+  kNotStarted,    // it could not be started at all
+};
+
+// The Zmodem sender on path through the command interpreter (its error
+// output and a failing status go to the error log); when it could not be
+// started the caller is told. Leaves carrierGone set when a remote caller
+// hung up.
+SendOutcome RunZmodemSender(Door& door, const std::string& path);
 
 // The refusal of the file in hand (fileBytes, its estimate in minutesText)
 // when it does not fit the minutes left or the byte allowance; "" when it fits.
@@ -28,14 +36,17 @@ std::string TransferRefusal(Door& door);
 
 // Runs "DSZ port N ha both sz -r " + path through the command interpreter;
 // a remote caller's carrier lost meanwhile ends the door as any carrier loss.
-void SendWithZmodem(Door& door, const std::string& path);
+SendOutcome SendWithZmodem(Door& door, const std::string& path);
 
-// Writes the board's comment into a ZIP copy with RAVENTOL.
+// Writes the board's comment into a ZIP copy with RAVENTOL; a failure is
+// logged and the copy goes out as it is.
 void CommentArchive(Door& door, const std::string& path);
 
 // Key D of the file menu: every tag copied to the node directory, commented,
-// checked against time and allowance, sent; the tag files deleted.
-void TransferTaggedFiles(Door& door);
+// checked against time and allowance, sent; the tag files deleted. Only a
+// file the sender delivered is logged as a download. Returns the bytes
+// tagged for the files delivered, which the allowance is charged.
+int32_t TransferTaggedFiles(Door& door);
 
 // Key Z: one archive of the page listed into VZIP.DAT and shown.
 void ViewArchive(Door& door);

@@ -30,7 +30,7 @@ exchange::WorkingList CallersWorkingList(const Door& door) {
 // list, and the sysop finds the reason in the error log.
 void DropMissingFile(Door& door, const std::string& path) {
   WriteErrorLog(door, "! " + LogStamp(door) + " KESL v1.2b: " + path + " Not Exist.");
-  ShowTimedMessage(door, "Transfering Error: @X0F" + path + "@X02 Not Exist...    ", 5, 21, 3);
+  ShowTimedMessage(door, "Transfering Error: @X0F" + link::Literal(path) + "@X02 Not Exist...    ", 5, 21, 3);
   RemoveWaitingLine(door, path);
 }
 
@@ -61,16 +61,18 @@ Outcome CollectFile(Door& door, const std::string& path) {
     return Outcome::kNext;
   }
 
-  ShowTimedMessage(door, "Starting Zmodem DownLoad of @X0F" + path + "@X02 ...", 0, 22, 3);
+  ShowTimedMessage(door, "Starting Zmodem DownLoad of @X0F" + link::Literal(path) + "@X02 ...", 0, 22, 3);
   // A sender that could not start sent nothing, and would not start for the
   // next file either: the file stays listed and on the disk. After a lost
   // carrier nothing is written to the line (that would end the call before
   // the waiting list is put back).
-  if (!RunZmodemSender(door, path) || call.carrierGone == 1) return Outcome::kStop;
+  const SendOutcome outcome = RunZmodemSender(door, path);
+  if (outcome == SendOutcome::kNotStarted || call.carrierGone == 1) return Outcome::kStop;
   EraseStartingLine(door);
-  // A local call has no caller line: the sender sent nothing, and the file
-  // stays for the caller's next call from the board.
-  if (kit.state.connectRate == 0) return Outcome::kNext;
+  // A file the caller did not get (no Zmodem on the caller's side, an
+  // abort), and any file of a local call, which has no caller line, stays
+  // listed and on the disk for the caller's next call.
+  if (outcome != SendOutcome::kDelivered || kit.state.connectRate == 0) return Outcome::kNext;
 
   RemoveWaitingLine(door, path);
   call.byteLimit -= call.fileBytes;
@@ -98,7 +100,7 @@ void CollectListedFiles(Door& door, const exchange::WorkingList& list) {
 void RemoveWaitingLine(Door& door, const std::string& path) {
   const exchange::WorkingList list = CallersWorkingList(door);
   int error = exchange::StrikeFromWorkingCopy(door.kit.files, list, path);
-  if (error != 0) FailWith(list.workingCopy, error);
+  if (error != 0) FailWith(list.workingCopy, error, "striking a file from");
 }
 
 void CollectWaitingFiles(Door& door) {
@@ -106,11 +108,11 @@ void CollectWaitingFiles(Door& door) {
   exchange::WorkingList list = CallersWorkingList(door);
   if (int error = exchange::StartWorkingCopy(kit.files, list)) {
     if (error == host::dos_error::kFileNotFound) return;  // the sysop deleted the files meanwhile
-    FailWith(list.waitingList, error);
+    FailWith(list.waitingList, error, "copying");
   }
   CollectListedFiles(door, list);
   int error = exchange::FoldWorkingCopy(kit.files, list);
-  if (error != 0 && error != host::dos_error::kFileNotFound) FailWith(list.waitingList, error);
+  if (error != 0 && error != host::dos_error::kFileNotFound) FailWith(list.waitingList, error, "putting back");
 
   if (door.call.carrierGone == 1) return;
   if (kit.files.Size(list.waitingList) > 0) {
@@ -135,7 +137,7 @@ void DeclineWaitingFiles(Door& door) {
     const std::string path = text::TrimBoth(line);
     if (!path.empty()) files.Delete(path);
   });
-  if (error != 0 && error != host::dos_error::kFileNotFound) FailWith(waitingList, error);
+  if (error != 0 && error != host::dos_error::kFileNotFound) FailWith(waitingList, error, "reading and deleting");
 }
 
 }  // namespace kesl::door

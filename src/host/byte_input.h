@@ -14,6 +14,9 @@ class ByteInput {
   virtual int PeekByte() = 0;
   // The next byte (0-255), or -1 at the end of input.
   virtual int ReadByte() = 0;
+  // What the bytes come from, for a message naming it (a file's name as it
+  // was opened); "" when it has no name.
+  virtual std::string SourceName() const { return ""; }
 };
 
 // Bytes of a string held by value; for tests and small in-memory texts.

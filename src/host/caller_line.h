@@ -152,9 +152,16 @@ bool IsOpenSocket(int fd);
 // line's CarrierPresent is false. Idempotent; OpenCallerLine calls it, and a
 // program may call it first thing so a hang-up during start-up counts too.
 void InstallLineSignals();
+// SIGTERM and SIGINT only mark the call as to be ended (EndSignalReceived)
+// instead of ending the program at once. Idempotent; for a program that
+// ends its call in order on them (the door), first thing.
+void InstallEndSignals();
 // True once a SIGHUP has arrived.
 bool HangUpReceived();
-// Forgets a SIGHUP (tests that raise one).
+// The first SIGTERM or SIGINT that arrived, by name ("SIGTERM", "SIGINT"):
+// the board shutting its nodes down, a sysop's Ctrl-C. "" when none has.
+std::string EndSignalReceived();
+// Forgets a SIGHUP, SIGTERM or SIGINT (tests that raise one).
 void ClearHangUpForTesting();
 
 }  // namespace kesl::host

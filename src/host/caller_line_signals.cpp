@@ -1,5 +1,8 @@
-// SIGHUP is the caller hanging up: the handler only sets a flag and wakes the
-// lines' writer threads through an eventfd (both async-signal-safe).
+// SIGHUP is the caller hanging up: its handler only sets a flag and wakes
+// the lines' writer threads through an eventfd (both async-signal-safe).
+// SIGTERM and SIGINT ask the program to end the call: their handler only
+// keeps the signal, which the program looks at in its waits (each at most a
+// clock second long); the line goes on meanwhile.
 #include "host/caller_line_signals.h"
 
 #include <signal.h>
@@ -17,18 +20,30 @@ namespace kesl::host {
 namespace {
 
 std::atomic<bool> hangUp{false};
+std::atomic<int> endSignal{0};  // the first SIGTERM or SIGINT
 std::atomic<int> wakeFd{-1};
 static_assert(std::atomic<bool>::is_always_lock_free && std::atomic<int>::is_always_lock_free);
 
-extern "C" void OnHangUp(int) {
-  int savedErrno = errno;
-  hangUp.store(true);
+void Wake() {
   int fd = wakeFd.load();
   if (fd >= 0) {
     std::uint64_t one = 1;
     ssize_t ignored = write(fd, &one, sizeof one);
     (void)ignored;
   }
+}
+
+extern "C" void OnHangUp(int) {
+  int savedErrno = errno;
+  hangUp.store(true);
+  Wake();
+  errno = savedErrno;
+}
+
+extern "C" void OnEndRequest(int signal) {
+  int savedErrno = errno;
+  int none = 0;
+  endSignal.compare_exchange_strong(none, signal);
   errno = savedErrno;
 }
 
@@ -50,10 +65,31 @@ void InstallLineSignals() {
   });
 }
 
+void InstallEndSignals() {
+  static std::once_flag once;
+  std::call_once(once, [] {
+    struct sigaction onEnd {};
+    onEnd.sa_handler = OnEndRequest;
+    sigemptyset(&onEnd.sa_mask);
+    onEnd.sa_flags = SA_RESTART;
+    sigaction(SIGTERM, &onEnd, nullptr);
+    sigaction(SIGINT, &onEnd, nullptr);
+  });
+}
+
 bool HangUpReceived() { return hangUp.load(); }
+
+std::string EndSignalReceived() {
+  switch (endSignal.load()) {
+    case SIGTERM: return "SIGTERM";
+    case SIGINT: return "SIGINT";
+    default: return "";
+  }
+}
 
 void ClearHangUpForTesting() {
   hangUp.store(false);
+  endSignal.store(0);
   int fd = wakeFd.load();
   if (fd >= 0) {
     std::uint64_t count = 0;

@@ -86,6 +86,7 @@ CommandResult CommandInterpreter::Run(std::string_view commandLine) {
   std::string program = FindProgram(line.program, resolver_, ownDirectory_);
   std::vector<std::string> argv;
   ChildStdio stdio{-1, out, channels_.error};
+  OutputFilter filter;
   bool takesCallerLine = false;
   const std::string base = ProgramBaseName(line.program);
 
@@ -131,7 +132,12 @@ CommandResult CommandInterpreter::Run(std::string_view commandLine) {
       result.error = std::string(kBadCommand) + ": PKUNZIP (unzip stands in for PKUNZIP -v only)";
       return result;
     }
-    argv = {program, "-v", HostPathOf(line.arguments[1])};
+    const std::string archive = HostPathOf(line.arguments[1]);
+    argv = {program, "-v", archive};
+    // unzip names the archive as it was given; the caller is shown the DOS name.
+    filter = [hostLine = "Archive:  " + archive, dosLine = "Archive:  " + line.arguments[1]](std::string_view text) {
+      return std::string(text == hostLine ? dosLine : text);
+    };
   } else {
     result.error = std::string(kBadCommand) + ": " + line.program;
     return result;
@@ -145,7 +151,10 @@ CommandResult CommandInterpreter::Run(std::string_view commandLine) {
   } else if (takesCallerLine && line.outputFile.empty()) {
     stdio.out = -1;  // no caller on the line (a local call): the protocol never reaches the local screen
   }
-  ChildResult child = RunChild(program, argv, stdio);
+  ChildErrorOutput errors;
+  if (channels_.keepErrors) stdio.err = errors.fd();
+  ChildResult child = filter ? RunChildFiltered(program, argv, stdio, filter) : RunChild(program, argv, stdio);
+  if (channels_.keepErrors) result.errorLines = errors.Lines();
   if (takesCallerLine && channels_.callerLine >= 0 && channels_.holdCallerLine) channels_.holdCallerLine(false);
   if (channels_.afterChild) channels_.afterChild();
 

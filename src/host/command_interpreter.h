@@ -11,7 +11,8 @@
 //   installed, its Linux counterpart runs in its place: `sz -r -q -b FILE`
 //   (the "port N" and "ha both" words dropped; -e added when the channels
 //   ask for control characters escaped) and `unzip -v ARCHIVE`, with
-//   DOS paths turned into host paths. Only the Zmodem sender is handed the
+//   DOS paths turned into host paths (unzip's "Archive:" line names the
+//   archive by its DOS path again, as PKUNZIP would). Only the Zmodem sender is handed the
 //   caller line as its standard input and output; the line's driver is held
 //   meanwhile.
 // - Every other child reads /dev/null and writes to the local console (or
@@ -31,9 +32,12 @@ namespace kesl::host {
 
 struct CommandResult {
   bool ran = false;               // a built-in ran or a program was started
-  int exitStatus = -1;            // a program's exit status (the system never uses it)
+  int exitStatus = -1;            // a program's exit status: 0 when it did its work
   std::string error;              // why nothing ran, e.g. "Bad command or file name"
   std::vector<std::string> argv;  // the program and arguments that ran, for logs and tests
+  // With ChildChannels::keepErrors: the lines the program wrote to its
+  // standard error (see ChildErrorOutput for the limits).
+  std::vector<std::string> errorLines;
 };
 
 // The seam for the programs above: the real interpreter, or a test's
@@ -51,6 +55,7 @@ struct ChildChannels {
   bool zmodemEscape = false;  // sz in DSZ's place escapes control characters (-e)
   int console = -1;     // the local console for other children; -1 for /dev/null
   int error = 2;        // standard error of every child (never the caller line)
+  bool keepErrors = false;  // instead, each child's standard error into CommandResult::errorLines
   // Called with true before a child takes the caller line, with false after.
   std::function<void(bool)> holdCallerLine;
   // Called after every child program has ended (the local screen is repainted).

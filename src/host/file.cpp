@@ -73,6 +73,7 @@ File& File::operator=(File&& other) noexcept {
   if (this != &other) {
     Close();
     fd_ = other.fd_;
+    name_ = std::move(other.name_);
     mode_ = other.mode_;
     recordLength_ = other.recordLength_;
     inputEnded_ = other.inputEnded_;
@@ -104,6 +105,7 @@ int File::OpenWithFlags(const std::string& hostPath, FileMode mode, int flags, i
     return dos_error::kAccessDenied;
   }
   fd_ = fd;
+  name_ = hostPath;
   mode_ = mode;
   recordLength_ = recordLength > 0 ? recordLength : kDefaultRecordLength;
   inputEnded_ = false;

@@ -13,6 +13,7 @@
 #include <optional>
 #include <string>
 #include <string_view>
+#include <utility>
 #include <vector>
 
 #include "host/byte_input.h"
@@ -79,6 +80,9 @@ class File final : public ByteInput {
   int64_t Size() const;
 
   int fd() const { return fd_; }
+  // The name the file was opened by (the DOS path through a FileSystem).
+  std::string SourceName() const override { return name_; }
+  void set_name(std::string name) { name_ = std::move(name); }
 
  private:
   int OpenWithFlags(const std::string& hostPath, FileMode mode, int flags, int recordLength);
@@ -86,6 +90,7 @@ class File final : public ByteInput {
   void DropReadBuffer();
 
   int fd_ = -1;
+  std::string name_;
   FileMode mode_ = FileMode::kInput;
   int recordLength_ = kDefaultRecordLength;
   bool inputEnded_ = false;  // Ctrl-Z seen in Input mode

@@ -51,7 +51,9 @@ int DosFileSystem::Open(std::string_view path, FileMode mode, File* file, int re
   ResolvedPath resolved = Resolve(path);
   if (int error = PathError(resolved)) return error;
   if (Writes(mode) && resolved.readOnly) return dos_error::kAccessDenied;
-  return file->Open(resolved.hostPath, mode, recordLength);
+  int error = file->Open(resolved.hostPath, mode, recordLength);
+  if (error == 0) file->set_name(std::string(path));
+  return error;
 }
 
 int DosFileSystem::OpenNew(std::string_view path, File* file) {

@@ -24,9 +24,9 @@ void StartChat(DoorKit& kit, ChatSession& chat, int& maxLen) {
   NewLines(kit, 3);
   PrintLine(kit, "Sysop started chat at " + ClockText(kit), 0, 1, 15);
   NewLines(kit, 1);
-  std::string greeting = "Hello, " + kit.caller.userName + ". This is " + kit.config.sysopFirst + " " +
-                         kit.config.sysopLast + ". ";
-  PrintLine(kit, greeting, 0, 0, kSysopColor);
+  const std::string sysop = ". This is " + kit.config.sysopFirst + " " + kit.config.sysopLast + ". ";
+  PrintLine(kit, "Hello, " + Literal(kit.caller.userName) + sysop, 0, 0, kSysopColor);
+  const std::string greeting = "Hello, " + kit.caller.userName + sysop;
   chat.savedBuffer = state.inputBuffer;
   state.inputBuffer = greeting;  // word wrap sees the whole first line
   chat.savedMaxLen = maxLen;
@@ -68,7 +68,7 @@ void ChatWordWrap(DoorKit& kit) {
   EraseToColumn(kit, static_cast<int>(blank) + 1);
   NewLines(kit, 1);
   buffer = buffer.substr(blank + 1);
-  PrintLine(kit, buffer, 0, 0, -5);
+  PrintLine(kit, Literal(buffer), 0, 0, -5);  // what was typed, as it was typed
 }
 
 }  // namespace kesl::link

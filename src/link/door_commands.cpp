@@ -9,6 +9,8 @@ namespace kesl::link {
 
 host::CommandResult DoorCommands::Run(std::string_view commandLine) {
   host::ChildChannels channels;
+  // A child's error output is the door's to log: never over the local screen or to the caller.
+  channels.keepErrors = true;
   if (kit_ != nullptr && kit_->remote()) {
     DoorKit& kit = *kit_;
     host::CallerLine& line = *kit.line;

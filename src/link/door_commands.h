@@ -14,6 +14,7 @@ namespace kesl::link {
 // sender gets the caller line while the caller is remote (the line's driver
 // sends what is queued, then holds until the child ends); the others write
 // to the local terminal, which is repainted from the screen model after.
+// Every child's standard error is kept in its result (errorLines).
 class DoorCommands final : public host::CommandRunner {
  public:
   DoorCommands(host::CommandInterpreter& interpreter, host::LocalConsole& console)

@@ -1,5 +1,8 @@
 #include "link/door_exit.h"
 
+#include <functional>
+#include <utility>
+
 #include "link/drop_dispatch.h"
 #include "link/output.h"
 
@@ -16,6 +19,7 @@ void CloseDoor(DoorKit& kit) {
   PrintLine(kit, "@X0EReturning you to @BOARDNAME@ @X0D. . . @X0FPlease wait @X0D. . .", 0, 1, 14);
   WaitOutputDrained(kit);
 
+  if (std::function<void()> hook = std::exchange(kit.hooks.beforeWriteBack, nullptr)) hook();
   WriteBackDropFile(kit);
 
   if (kit.state.baudRate != 1 && kit.line && kit.state.commDevice != "COM0:") {

@@ -31,6 +31,9 @@ struct KitHooks {
   std::function<std::string(std::string_view)> expandMacro;
   std::function<void()> drawStatusLine;
   std::function<void()> checkTimeWarnings;
+  // Called once by CloseDoor before the drop file is written back: the door
+  // puts back what it changed for its own use and logs an end it did not choose.
+  std::function<void()> beforeWriteBack;
 };
 
 struct DoorKit {
@@ -54,6 +57,7 @@ struct DoorKit {
   bool ps2PortTable = false;  // the "PS2" option
   PortResources port;         // checked and kept for the port
   std::vector<std::string> startupMessages;  // local start-up failures, also for the sysop's log
+  std::string endSignal;  // the signal that ended the call ("SIGTERM", ...); "" for none
 
   // While a placed text is built (PrintAt), what goes to the caller is
   // collected here and queued in one piece.

@@ -25,13 +25,11 @@ int LastDigit(const std::string& value) {
   return c >= '0' && c <= '9' ? c - '0' : 0;
 }
 
-}  // namespace
-
-DropFileResult ReadCallInfo(host::FileSystem& files, const LinkConfig& config, CallerInfo* caller,
-                            CallState* state) {
-  DropFileHead head;
-  if (auto error = ReadDropFileHead(files, config.dropFilePath, kCallInfoLines, &head)) return error;
-  DropFileLines in(config.dropFilePath, head.lines);
+// The fields of a CALLINFO.BBS head under the reading conventions; records
+// unchanged on an error.
+DropFileResult ParseCallInfo(const std::string& path, const DropFileHead& head, CallerInfo* caller,
+                             CallState* state) {
+  DropFileLines in(path, head.lines);
   CallerInfo c = *caller;
   CallState s = *state;
 
@@ -80,6 +78,55 @@ DropFileResult ReadCallInfo(host::FileSystem& files, const LinkConfig& config, C
   return std::nullopt;
 }
 
+using V = const DropValues&;
+
+// Lines 1-29 as the door writes them; lines 2, 11 and 29 are the board's.
+// Line 28 follows the connection the board reported: a lost carrier makes
+// the call local for the kit (nothing more is sent) but not for the board.
+const std::vector<LineFormat>& CallInfoFormats() {
+  static const std::vector<LineFormat> formats = {
+      [](V v) { return v.caller.userName; },
+      nullptr,
+      [](V v) { return TextField(v.caller.city, C::kCityWidth); },
+      [](V v) { return NumberLine(v.caller.securityLevel); },
+      [](V v) { return NumberLine(v.minutesLeft); },
+      [](V v) -> std::string { return v.state.ansiLevel == 1 ? "COLOR" : "MONO"; },
+      [](V v) { return TextField(v.caller.password, C::kPasswordWidth); },
+      [](V v) { return NumberLineSingle(v.caller.userRecord); },
+      [](V v) { return NumberLine(v.caller.ciLine9); },
+      [](V v) { return TextField(v.caller.callClock, C::kCallClockWidth); },
+      nullptr,
+      [](V v) { return TextField(v.caller.conferences, C::kConferencesWidth); },
+      [](V v) { return NumberLine(v.caller.ciLine13); },
+      [](V v) { return NumberLineDouble(v.caller.ciLine14); },
+      [](V v) { return NumberLineDouble(v.caller.kBytesLimit); },
+      [](V v) { return NumberLineDouble(v.caller.dlKBytes); },
+      [](V v) { return TextField(v.caller.homePhone, C::kHomePhoneWidth); },
+      [](V v) { return TextField(v.caller.lastDateOn, C::kLastDateOnWidth); },
+      [](V v) -> std::string { return v.caller.expertFlag == "N" ? "NOVICE" : "EXPERT"; },
+      [](V v) { return TextField(v.caller.defaultProtocol, C::kDefaultProtocolWidth); },
+      [](V v) { return TextField(v.caller.ciLine21, C::kCiLine21Width); },
+      [](V v) { return NumberLine(v.caller.timesOn); },
+      [](V v) { return NumberLine(v.caller.pageLength); },
+      [](V v) { return NumberLine(v.caller.ciLine24); },
+      [](V v) { return NumberLine(v.caller.uploads); },
+      [](V v) { return NumberLine(v.caller.downloads); },
+      [](V v) { return text::NumberText(v.state.dataBits); },  // a leading blank, no trailing one
+      [](V v) -> std::string { return v.state.connectRate != 0 ? "REMOTE" : "LOCAL"; },
+      nullptr,
+  };
+  return formats;
+}
+
+}  // namespace
+
+DropFileResult ReadCallInfo(host::FileSystem& files, const LinkConfig& config, CallerInfo* caller,
+                            CallState* state) {
+  DropFileHead head;
+  if (auto error = ReadDropFileHead(files, config.dropFilePath, kCallInfoLines, &head)) return error;
+  return ParseCallInfo(config.dropFilePath, head, caller, state);
+}
+
 DropFileResult WriteCallInfo(host::FileSystem& files, const LinkConfig& config, const CallerInfo& caller,
                              const CallState& state, int minutesLeft) {
   const std::string& path = config.dropFilePath;
@@ -94,43 +141,13 @@ DropFileResult WriteCallInfo(host::FileSystem& files, const LinkConfig& config, 
     return error;
   DropFileHead head;
   if (auto error = ReadDropFileHead(files, path, kCallInfoLines, &head)) return error;
-  DropFileLines old(path, head.lines);
-  int32_t rateCode = old.Int32(2);
-  if (old.error()) return old.error();
-
-  std::vector<std::string> lines = {
-      caller.userName,
-      NumberLine(rateCode),
-      FixedField(caller.city, C::kCityWidth),
-      NumberLine(caller.securityLevel),
-      NumberLine(minutesLeft),
-      state.ansiLevel == 1 ? "COLOR" : "MONO",
-      FixedField(caller.password, C::kPasswordWidth),
-      NumberLineSingle(caller.userRecord),
-      NumberLine(caller.ciLine9),
-      FixedField(caller.callClock, C::kCallClockWidth),
-      old.Whole(11),
-      FixedField(caller.conferences, C::kConferencesWidth),
-      NumberLine(caller.ciLine13),
-      NumberLineDouble(caller.ciLine14),
-      NumberLineDouble(caller.kBytesLimit),
-      NumberLineDouble(caller.dlKBytes),
-      FixedField(caller.homePhone, C::kHomePhoneWidth),
-      FixedField(caller.lastDateOn, C::kLastDateOnWidth),
-      caller.expertFlag == "N" ? "NOVICE" : "EXPERT",
-      FixedField(caller.defaultProtocol, C::kDefaultProtocolWidth),
-      FixedField(caller.ciLine21, C::kCiLine21Width),
-      NumberLine(caller.timesOn),
-      NumberLine(caller.pageLength),
-      NumberLine(caller.ciLine24),
-      NumberLine(caller.uploads),
-      NumberLine(caller.downloads),
-      text::NumberText(state.dataBits),  // a leading blank, no trailing one
-      state.baudRate != 1 ? "REMOTE" : "LOCAL",
-      old.Whole(29),
-  };
-  // old lines 30 to 40 follow; later ones are dropped
-  return RewriteDropFile(files, path, JoinLines(lines, head.lineEnd), head.restOffset, 11);
+  CallerInfo readCaller;
+  CallState readState;
+  if (auto error = ParseCallInfo(path, head, &readCaller, &readState)) return error;
+  const DropValues asRead{readCaller, readState, readState.minutesAtStart};
+  const DropValues now{caller, state, minutesLeft};
+  return WriteBackTextDropFile(files, path, head, CallInfoFormats(), asRead, now);
 }
 
 }  // namespace kesl::link
+

@@ -1,5 +1,5 @@
 // Wildcat CALLINFO.BBS: one value per line, the first 29 lines read and
-// rewritten; lines 30 and later are kept as found.
+// written back; lines 30 and later are kept as found.
 #pragma once
 
 #include <cstddef>
@@ -22,10 +22,11 @@ inline constexpr std::size_t kCallInfoLines = 29;
 DropFileResult ReadCallInfo(host::FileSystem& files, const LinkConfig& config, CallerInfo* caller,
                             CallState* state);
 
-// Rewrites lines 1-29 from the records (lines 2, 11 and 29 as the file holds
-// them now, minutesLeft on line 5); lines after 29 stay as they are.
-// Refused, leaving the file as it was, when the file has fewer than 29
-// lines or a fixed-width field to be written was never read.
+// Writes lines 1-29 back from the records (minutesLeft on line 5), each only
+// where its value differs from the one the file now holds; lines 2, 11, 29
+// and those after 29 stay as they are. Refused, leaving the file as it was,
+// when the file no longer reads as a CALLINFO.BBS or a fixed-width field to
+// be written was never read.
 DropFileResult WriteCallInfo(host::FileSystem& files, const LinkConfig& config, const CallerInfo& caller,
                              const CallState& state, int minutesLeft);
 

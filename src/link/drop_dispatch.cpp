@@ -7,8 +7,37 @@
 #include "link/drop_dorinfo.h"
 #include "link/drop_pcboard.h"
 #include "link/output.h"
+#include "text/fields.h"
 
 namespace kesl::link {
+namespace {
+
+// How a drop file's name tells its family: the name ends in `name`, or
+// holds it anywhere. A later row that fits wins over an earlier one.
+struct DropFileName {
+  std::string_view name;
+  bool anywhere;
+  const char* type;
+};
+constexpr DropFileName kDropFileNames[] = {
+    {"PCBOARD.SYS", false, "PCB14"},
+    {"DOOR.SYS", false, "DOORSYS"},
+    {"DOOR32.SYS", false, "DOOR32"},
+    {"CALLINFO.BBS", false, "WILDCAT"},
+    {"DORINFO", true, "RBBS"},
+};
+
+}  // namespace
+
+std::string GuessDropFileType(std::string_view dropFilePath, const std::string& fallback) {
+  const std::string path = text::UpperAscii(dropFilePath);
+  std::string type = fallback;
+  for (const DropFileName& row : kDropFileNames) {
+    bool fits = row.anywhere ? path.find(row.name) != std::string::npos : path.ends_with(row.name);
+    if (fits) type = row.type;
+  }
+  return type;
+}
 
 DropFileResult ReadDropFile(DoorKit& kit) {
   const std::string& type = kit.config.dropFileType;

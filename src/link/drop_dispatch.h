@@ -5,6 +5,12 @@
 
 namespace kesl::link {
 
+// The drop-file type a path names, its case ignored ("door.sys" is a
+// DOOR.SYS, as Linux boards write it): ending in PCBOARD.SYS, DOOR.SYS,
+// DOOR32.SYS or CALLINFO.BBS, or holding DORINFO. `fallback` when the name
+// says nothing.
+std::string GuessDropFileType(std::string_view dropFilePath, const std::string& fallback);
+
 // Reads the drop file of kit.config.dropFileType (any type but LOCAL).
 // Returns the one-line reason when the file cannot be used.
 DropFileResult ReadDropFile(DoorKit& kit);

@@ -1,5 +1,6 @@
 #include "link/drop_door_sys.h"
 
+#include <algorithm>
 #include <string>
 #include <vector>
 
@@ -20,13 +21,11 @@ const char* GraphicsCode(int ansiLevel, int dataBits) {
   return dataBits == 7 ? "7E" : "NG";
 }
 
-}  // namespace
-
-DropFileResult ReadDoorSys(host::FileSystem& files, const LinkConfig& config, CallerInfo* caller,
-                           CallState* state) {
-  DropFileHead head;
-  if (auto error = ReadDropFileHead(files, config.dropFilePath, kDoorSysLines, &head)) return error;
-  DropFileLines in(config.dropFilePath, head.lines);
+// The fields of a DOOR.SYS head under the reading conventions; records
+// unchanged on an error.
+DropFileResult ParseDoorSys(const std::string& path, const DropFileHead& head, CallerInfo* caller,
+                            CallState* state) {
+  DropFileLines in(path, head.lines);
   CallerInfo c = *caller;
   CallState s = *state;
 
@@ -69,6 +68,61 @@ DropFileResult ReadDoorSys(host::FileSystem& files, const LinkConfig& config, Ca
   return std::nullopt;
 }
 
+using V = const DropValues&;
+
+// Lines 1-31 as the door writes them. Lines 1-5 are the board's (its port,
+// rates and node) and stay as found.
+const std::vector<LineFormat>& DoorSysFormats() {
+  static const std::vector<LineFormat> formats = {
+      nullptr,
+      nullptr,
+      nullptr,
+      nullptr,
+      nullptr,
+      [](V v) -> std::string { return YesNo(v.state.displayFlag); },
+      [](V v) -> std::string { return YesNo(v.state.printerFlag); },
+      [](V v) -> std::string { return YesNo(v.state.pageBellFlag); },
+      [](V v) -> std::string { return YesNo(v.state.callerAlarmFlag); },
+      [](V v) { return v.caller.userName; },
+      [](V v) { return TextField(v.caller.city, C::kCityWidth); },
+      [](V v) { return TextField(v.caller.homePhone, C::kHomePhoneWidth); },
+      [](V v) { return TextField(v.caller.dataPhone, C::kDataPhoneWidth); },
+      [](V v) { return TextField(v.caller.password, C::kPasswordWidth); },
+      [](V v) { return NumberLine(v.caller.securityLevel); },
+      [](V v) { return NumberLine(v.caller.timesOn); },
+      [](V v) { return TextField(v.caller.lastDateOn, C::kLastDateOnWidth); },
+      [](V v) { return NumberLine(v.secondsLeft); },
+      [](V v) { return NumberLine(v.minutesLeft); },
+      [](V v) -> std::string { return GraphicsCode(v.state.ansiLevel, v.state.dataBits); },
+      [](V v) { return NumberLine(v.caller.pageLength); },
+      [](V v) { return TextField(v.caller.expertFlag, C::kExpertFlagWidth); },
+      [](V v) { return TextField(v.caller.conferences, C::kConferencesWidth); },
+      [](V v) { return NumberLine(v.caller.conferenceExited); },
+      [](V v) { return TextField(v.caller.expirationDate, C::kExpirationDateWidth); },
+      [](V v) { return NumberLineSingle(v.caller.userRecord); },
+      [](V v) { return TextField(v.caller.defaultProtocol, C::kDefaultProtocolWidth); },
+      [](V v) { return NumberLine(v.caller.uploads); },
+      [](V v) { return NumberLine(v.caller.downloads); },
+      [](V v) { return NumberLineDouble(v.caller.dlKBytes); },
+      [](V v) { return NumberLineDouble(v.caller.kBytesLimit); },
+  };
+  return formats;
+}
+
+// The seconds left of line 18 as a whole number the number form can hold.
+long long SecondsOfLine(DropFileLines& lines) {
+  return static_cast<long long>(std::clamp(lines.Number(18), -1e15, 1e15));
+}
+
+}  // namespace
+
+DropFileResult ReadDoorSys(host::FileSystem& files, const LinkConfig& config, CallerInfo* caller,
+                           CallState* state) {
+  DropFileHead head;
+  if (auto error = ReadDropFileHead(files, config.dropFilePath, kDoorSysLines, &head)) return error;
+  return ParseDoorSys(config.dropFilePath, head, caller, state);
+}
+
 DropFileResult WriteDoorSys(host::FileSystem& files, const LinkConfig& config, const CallerInfo& caller,
                             const CallState& state, int minutesLeft) {
   const std::string& path = config.dropFilePath;
@@ -82,52 +136,19 @@ DropFileResult WriteDoorSys(host::FileSystem& files, const LinkConfig& config, c
                                         {"expirationDate", &caller.expirationDate},
                                         {"defaultProtocol", &caller.defaultProtocol}}))
     return error;
+  // What the file holds now is what the call is compared with.
   DropFileHead head;
   if (auto error = ReadDropFileHead(files, path, kDoorSysLines, &head)) return error;
-  DropFileLines old(path, head.lines);
-  // Lines 1-5 are the board's: written back as the file holds them now.
-  std::string device = old.Value(1);
-  int32_t rate = old.Int32(2);
-  int32_t dataBits = old.Int32(3);
-  int32_t node = old.Int32(4);
-  std::string line5 = old.Value(5);
-  if (old.error()) return old.error();
-
-  std::vector<std::string> lines = {
-      device,
-      NumberLine(rate),
-      NumberLine(dataBits),
-      NumberLine(node),
-      line5,
-      YesNo(state.displayFlag),
-      YesNo(state.printerFlag),
-      YesNo(state.pageBellFlag),
-      YesNo(state.callerAlarmFlag),
-      caller.userName,
-      FixedField(caller.city, C::kCityWidth),
-      FixedField(caller.homePhone, C::kHomePhoneWidth),
-      FixedField(caller.dataPhone, C::kDataPhoneWidth),
-      FixedField(caller.password, C::kPasswordWidth),
-      NumberLine(caller.securityLevel),
-      NumberLine(caller.timesOn),
-      FixedField(caller.lastDateOn, C::kLastDateOnWidth),
-      NumberLine(static_cast<long long>(minutesLeft) * 60),
-      NumberLine(minutesLeft),
-      GraphicsCode(state.ansiLevel, dataBits),
-      NumberLine(caller.pageLength),
-      FixedField(caller.expertFlag, C::kExpertFlagWidth),
-      FixedField(caller.conferences, C::kConferencesWidth),
-      NumberLine(caller.conferenceExited),
-      FixedField(caller.expirationDate, C::kExpirationDateWidth),
-      NumberLineSingle(caller.userRecord),
-      FixedField(caller.defaultProtocol, C::kDefaultProtocolWidth),
-      NumberLine(caller.uploads),
-      NumberLine(caller.downloads),
-      NumberLineDouble(caller.dlKBytes),
-      NumberLineDouble(caller.kBytesLimit),
-  };
-  // the rewritten file has exactly 31 lines
-  return RewriteDropFile(files, path, JoinLines(lines, head.lineEnd), head.restOffset, 0);
+  CallerInfo readCaller;
+  CallState readState;
+  if (auto error = ParseDoorSys(path, head, &readCaller, &readState)) return error;
+  DropFileLines lines(path, head.lines);
+  const DropValues asRead{readCaller, readState, readState.minutesAtStart, SecondsOfLine(lines)};
+  // Line 20 follows the data bits of the file's line 3, not the call's.
+  CallState nowState = state;
+  nowState.dataBits = readState.dataBits;
+  const DropValues now{caller, nowState, minutesLeft, static_cast<long long>(minutesLeft) * 60};
+  return WriteBackTextDropFile(files, path, head, DoorSysFormats(), asRead, now);
 }
 
 }  // namespace kesl::link

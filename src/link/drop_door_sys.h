@@ -1,6 +1,7 @@
-// DOOR.SYS: one value per line, the first 31 lines read and rewritten.
-// Linux boards write it with LF line ends and more lines (52): such a file
-// reads as a 31-line CR LF one, and its lines after 31 are kept as found.
+// DOOR.SYS: one value per line, the first 31 lines read and written back.
+// Linux boards write it with LF line ends, empty fields and more lines
+// (52): such a file reads as a 31-line CR LF one, and goes back as the board
+// wrote it but for the lines whose values the call changed.
 #pragma once
 
 #include <cstddef>
@@ -19,10 +20,11 @@ inline constexpr std::size_t kDoorSysLines = 31;
 DropFileResult ReadDoorSys(host::FileSystem& files, const LinkConfig& config, CallerInfo* caller,
                            CallState* state);
 
-// Rewrites lines 1-31 from the records (lines 1-5 as the file now holds
-// them, the rest from the call, minutesLeft on lines 18 and 19); lines after
-// 31 stay as they are. Refused, leaving the file as it was, when the file has
-// fewer than 31 lines or a fixed-width field to be written was never read.
+// Writes lines 6-31 back from the records (minutesLeft on lines 18 and 19),
+// each only where its value differs from the one the file now holds; lines
+// 1-5 and those after 31 stay as they are. Refused, leaving the file as it
+// was, when the file no longer reads as a DOOR.SYS or a fixed-width field to
+// be written was never read.
 DropFileResult WriteDoorSys(host::FileSystem& files, const LinkConfig& config, const CallerInfo& caller,
                             const CallState& state, int minutesLeft);
 

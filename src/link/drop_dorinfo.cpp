@@ -11,13 +11,11 @@ namespace {
 // Line 5, "2400 BAUD,N,8,1": the data bits stand 8 characters after the blank.
 constexpr std::size_t kDataBitsAfterBlank = 8;
 
-}  // namespace
-
-DropFileResult ReadDorInfo(host::FileSystem& files, const LinkConfig& config, CallerInfo* caller,
-                           CallState* state) {
-  DropFileHead head;
-  if (auto error = ReadDropFileHead(files, config.dropFilePath, kDorInfoLines, &head)) return error;
-  DropFileLines in(config.dropFilePath, head.lines);
+// The fields of a DORINFO head under the reading conventions; records
+// unchanged on an error.
+DropFileResult ParseDorInfo(const std::string& path, const DropFileHead& head, CallerInfo* caller,
+                            CallState* state) {
+  DropFileLines in(path, head.lines);
   CallerInfo c = *caller;
   CallState s = *state;
 
@@ -53,29 +51,43 @@ DropFileResult ReadDorInfo(host::FileSystem& files, const LinkConfig& config, Ca
   return std::nullopt;
 }
 
+using V = const DropValues&;
+
+// The door writes lines 9, 11 and 12; the others are the board's (lines 7
+// and 10 go back as the file holds them).
+const std::vector<LineFormat>& DorInfoFormats() {
+  static const std::vector<LineFormat> formats = {
+      nullptr, nullptr, nullptr, nullptr, nullptr, nullptr, nullptr, nullptr,
+      [](V v) { return TextField(v.caller.city, CallerInfo::kCityWidth); },
+      nullptr,
+      [](V v) { return NumberLine(v.caller.securityLevel); },
+      [](V v) { return NumberLine(v.minutesLeft); },
+  };
+  return formats;
+}
+
+}  // namespace
+
+DropFileResult ReadDorInfo(host::FileSystem& files, const LinkConfig& config, CallerInfo* caller,
+                           CallState* state) {
+  DropFileHead head;
+  if (auto error = ReadDropFileHead(files, config.dropFilePath, kDorInfoLines, &head)) return error;
+  return ParseDorInfo(config.dropFilePath, head, caller, state);
+}
+
 DropFileResult WriteDorInfo(host::FileSystem& files, const LinkConfig& config, const CallerInfo& caller,
-                            const CallState&, int minutesLeft) {
+                            const CallState& state, int minutesLeft) {
   const std::string& path = config.dropFilePath;
   if (auto error = RequireFilled(path, {{"city", &caller.city}})) return error;
   DropFileHead head;
   if (auto error = ReadDropFileHead(files, path, kDorInfoLines, &head)) return error;
-  DropFileLines old(path, head.lines);
-  // Lines 7 and 10 are taken again from the file: the board's first name
-  // and ANSI level go back as it wrote them.
-  double line6 = old.Number(6);
-  int32_t ansiLevel = old.Int32(10);
-  if (old.error()) return old.error();
-
-  std::vector<std::string> lines(head.lines.begin(), head.lines.begin() + 5);
-  lines.push_back(NumberLineDouble(line6));
-  lines.push_back(old.Whole(7));
-  lines.push_back(old.Whole(8));
-  lines.push_back(FixedField(caller.city, CallerInfo::kCityWidth));
-  lines.push_back(NumberLine(ansiLevel));
-  lines.push_back(NumberLine(caller.securityLevel));
-  lines.push_back(NumberLine(minutesLeft));
-  // the rewritten file has exactly 12 lines
-  return RewriteDropFile(files, path, JoinLines(lines, head.lineEnd), head.restOffset, 0);
+  CallerInfo readCaller;
+  CallState readState;
+  if (auto error = ParseDorInfo(path, head, &readCaller, &readState)) return error;
+  const DropValues asRead{readCaller, readState, readState.minutesAtStart};
+  const DropValues now{caller, state, minutesLeft};
+  return WriteBackTextDropFile(files, path, head, DorInfoFormats(), asRead, now);
 }
 
 }  // namespace kesl::link
+

@@ -20,10 +20,10 @@ inline constexpr std::size_t kDorInfoLines = 12;
 DropFileResult ReadDorInfo(host::FileSystem& files, const LinkConfig& config, CallerInfo* caller,
                            CallState* state);
 
-// Rewrites the 12 lines: lines 1-8 and 10 as the file holds them now (6 and
-// 10 in the number form), city, securityLevel and minutesLeft; lines after
-// 12 stay as they are. Refused, leaving the file as it was, when the file
-// has fewer than 12 lines or city was never read.
+// Writes city (line 9), securityLevel (11) and minutesLeft (12) back, each
+// only where it differs from the value the file now holds; every other line
+// stays as it is. Refused, leaving the file as it was, when the file no
+// longer reads as a DORINFO file or city was never read.
 DropFileResult WriteDorInfo(host::FileSystem& files, const LinkConfig& config, const CallerInfo& caller,
                             const CallState& state, int minutesLeft);
 

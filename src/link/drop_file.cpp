@@ -3,6 +3,7 @@
 #include <algorithm>
 #include <cmath>
 #include <limits>
+#include <optional>
 
 #include "host/dos_error.h"
 #include "host/run_time_error.h"
@@ -39,6 +40,30 @@ std::string TemporaryBeside(const std::string& hostPath) {
   std::size_t dot = name.find('.');
   if (dot != std::string::npos) name.resize(dot);
   return dir + "/" + name + ".KS$";
+}
+
+// A PCBOARD.SYS record opens with four flags of two characters, each a
+// decimal number ("-1", " 0", "0 "): a text file read as a record does not.
+// The offset of the first field that is not one; nullopt when all are.
+std::optional<std::size_t> FirstBadFlag(std::string_view record) {
+  for (std::size_t at = 0; at < 8; at += 2) {
+    std::string_view field = record.substr(at, 2);
+    std::size_t begin = field.find_first_not_of(' ');
+    std::size_t end = field.find_last_not_of(' ');
+    if (begin == std::string_view::npos) return at;
+    std::string_view number = field.substr(begin, end - begin + 1);
+    if (number.front() == '-') number.remove_prefix(1);
+    if (number.empty() || number.find_first_not_of("0123456789") != std::string_view::npos) return at;
+  }
+  return std::nullopt;
+}
+
+// Bytes for a one-line message: control characters as dots.
+std::string Printable(std::string_view bytes) {
+  std::string out(bytes);
+  for (char& c : out)
+    if (static_cast<unsigned char>(c) < 32 || c == 127) c = '.';
+  return out;
 }
 
 }  // namespace
@@ -114,10 +139,13 @@ DropFileResult ReadDropFileHead(host::FileSystem& files, const std::string& path
       line.push_back(static_cast<char>(c));
       c = file.ReadByte();
     }
-    bool lfAlone = c == kLf;
-    if (c == kCr && file.PeekByte() == kLf) file.ReadByte();
-    if (found.lines.empty() && lfAlone) found.lineEnd = "\n";
+    std::string end;
+    if (c == kLf) end = "\n";
+    if (c == kCr) end = file.PeekByte() == kLf ? "\r\n" : "\r";
+    if (end == "\r\n") file.ReadByte();
+    if (found.lines.empty() && end == "\n") found.lineEnd = "\n";
     found.lines.push_back(std::move(line));
+    found.ends.push_back(std::move(end));
   }
   if (found.lines.size() < count)
     return DropFileError{path + " has " + Counted(found.lines.size(), "line", "lines") + "; " +
@@ -178,6 +206,32 @@ std::string JoinLines(const std::vector<std::string>& lines, std::string_view li
   return out;
 }
 
+std::string TextField(std::string_view value, std::size_t width) {
+  std::string field = FixedField(value, width);
+  std::replace(field.begin(), field.end(), '\0', ' ');
+  return field;
+}
+
+DropFileResult WriteBackTextDropFile(host::FileSystem& files, const std::string& path, const DropFileHead& head,
+                                     const std::vector<LineFormat>& formats, const DropValues& asRead,
+                                     const DropValues& now) {
+  std::string newHead;
+  for (std::size_t i = 0; i < head.lines.size(); ++i) {
+    const LineFormat format = i < formats.size() ? formats[i] : nullptr;
+    std::string line = head.lines[i];  // unchanged by the call: as the board wrote it
+    if (format) {
+      std::string changed = format(now);
+      if (changed != format(asRead)) {
+        std::replace(changed.begin(), changed.end(), '\0', ' ');
+        line = std::move(changed);
+      }
+    }
+    newHead += line;
+    newHead += head.ends[i];
+  }
+  return RewriteDropFile(files, path, newHead, head.restOffset, SIZE_MAX);
+}
+
 DropFileResult RewriteDropFile(host::FileSystem& files, const std::string& path, std::string_view newHead,
                                int64_t restOffset, std::size_t keepLines) {
   host::ResolvedPath resolved = files.Resolve(path);
@@ -224,6 +278,9 @@ DropFileResult ReadPcbRecord(host::FileSystem& files, const std::string& path, s
   if (got < kPcbRecordLength)
     return DropFileError{path + " has " + Counted(got, "byte", "bytes") + "; " + std::to_string(kPcbRecordLength) +
                          " are needed"};
+  if (std::optional<std::size_t> at = FirstBadFlag(bytes))
+    return DropFileError{path + " is not a PCBOARD.SYS record: offset " + std::to_string(*at) + " holds \"" +
+                         Printable(std::string_view(bytes).substr(*at, 2)) + "\", not a flag"};
   *record = std::move(bytes);
   return std::nullopt;
 }

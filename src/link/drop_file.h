@@ -9,10 +9,12 @@
 // temporary file then takes the drop file's place in one atomic step. A
 // failure at any step leaves the drop file as it was.
 //
-// Line ends: a text drop file is written back with the line end its first
-// line has (LF alone for a file a Linux board wrote, CR LF otherwise), so
-// the board reads back the convention it wrote; lines a format does not name
-// are copied byte for byte, their ends included.
+// Text drop files go back as the board wrote them except where the door
+// changed a value: a line whose value the call left as it was read stays
+// byte for byte (blanks, an empty or short field, its line end); a changed
+// line is written in the format's form with the line end it had. Lines a
+// format does not name, and every line after the head, are copied as found.
+// No NUL byte is ever written into a text drop file.
 #pragma once
 
 #include <cstddef>
@@ -69,6 +71,7 @@ bool PortFromDevice(std::string_view device, CallState* state);
 // Ctrl-Z).
 struct DropFileHead {
   std::vector<std::string> lines;  // without their line ends
+  std::vector<std::string> ends;   // each line's end as found: "\r\n", "\n", "\r", or "" at the file's end
   std::string lineEnd = "\r\n";    // "\n" when the first line ends in LF alone
   int64_t restOffset = 0;          // the first byte after the last of `lines`
 };
@@ -108,6 +111,33 @@ class DropFileLines {
 // Lines joined, each followed by lineEnd.
 std::string JoinLines(const std::vector<std::string>& lines, std::string_view lineEnd);
 
+// A fixed-width field as a text drop file holds it: FixedField with blanks
+// where a never-filled field has NUL bytes.
+std::string TextField(std::string_view value, std::size_t width);
+
+// What a text family formats its lines from: the caller's records and the
+// time left (minutes, and seconds where a format has them).
+struct DropValues {
+  const CallerInfo& caller;
+  const CallState& state;
+  int minutesLeft = 0;
+  long long secondsLeft = 0;
+};
+
+// The text of one line from the values, without its line end; a line the
+// door never writes has none (nullptr) and stays as found.
+using LineFormat = std::string (*)(const DropValues&);
+
+// Rewrites a text drop file whose first lines are `head` (as ReadDropFileHead
+// found them), line n from formats[n-1]: a line whose text from `now` equals
+// its text from `asRead` (the values the present file holds) is kept as
+// found, its end included; any other is written from `now` with the line's
+// own end. Lines without a format, and all after the head, are kept. An
+// error as RewriteDropFile's, the file as it was.
+DropFileResult WriteBackTextDropFile(host::FileSystem& files, const std::string& path, const DropFileHead& head,
+                                     const std::vector<LineFormat>& formats, const DropValues& asRead,
+                                     const DropValues& now);
+
 // Puts `newHead` and then at most `keepLines` lines of the old file from
 // `restOffset` on (as found, line ends included) in place of the file
 // `path`, safely (see the file comment). The old file must be writable. An
@@ -118,12 +148,13 @@ DropFileResult RewriteDropFile(host::FileSystem& files, const std::string& path,
 // Reads record 1 (the first kPcbRecordLength bytes) of a binary drop file,
 // opened for reading and writing as a random file is (so a file the door
 // may not write cannot be read either). An error when it is missing, cannot
-// be opened or is shorter than the record.
+// be opened, is shorter than the record, or is no PCBOARD.SYS record (its
+// four flags are not decimal text: a text drop file read as a record).
 DropFileResult ReadPcbRecord(host::FileSystem& files, const std::string& path, std::string* record);
 
 // An error naming a fixed-width field the writer needs but no reader
-// filled, so that NUL bytes never reach a text drop file; nullopt when all
-// are filled.
+// filled, so that records no reader filled never blank the board's fields;
+// nullopt when all are filled.
 struct RequiredField {
   const char* name;
   const std::string* value;

@@ -38,7 +38,7 @@ void ShowPrompt(DoorKit& kit, std::string_view prompt, int newLines, int fg) {
   CallState& state = kit.state;
   PrintLine(kit, prompt, 0, 0, fg);
   if (newLines > 0) NewLines(kit, newLines);
-  PrintLine(kit, state.inputBuffer, 0, 0, state.inputFg);
+  PrintLine(kit, Literal(state.inputBuffer), 0, 0, state.inputFg);  // what was typed, as typed
   std::string ansi;
   SetColor(kit, ansi, state.inputFg, state.currentBg);
   SendRemote(kit, ansi);
@@ -54,6 +54,8 @@ Outcome CollectKeys(DoorKit& kit, int& maxLen, double& deadline, ChatSession& ch
   std::string shownClock = ClockText(kit);
   int shownMinutes = state.minutesShown;
   for (;;) {
+    // A local call reads no line that could tell of a signal: every pass asks.
+    if (!CarrierPresent(kit)) CarrierLossExit(kit);
     state.minutesShown = MinutesLeft(kit);
     if (state.minutesShown < 7) CheckTimeWarnings(kit, state.minutesShown);
     if (Passed(deadline, Now(kit))) {

@@ -1,5 +1,6 @@
 #include "link/output.h"
 
+#include "host/caller_line.h"
 #include "link/ansi_color.h"
 #include "link/door_exit.h"
 
@@ -29,6 +30,14 @@ void Show(DoorKit& kit, std::string_view text) {
 }  // namespace
 
 bool CarrierPresent(DoorKit& kit) {
+  if (kit.endSignal.empty()) {
+    // SIGTERM and SIGINT end any call, and SIGHUP a call without a caller
+    // line (its terminal is gone), as a carrier lost now: once, so that the
+    // goodbye and the write-back go on as on any carrier loss.
+    kit.endSignal = host::EndSignalReceived();
+    if (kit.endSignal.empty() && kit.line == nullptr && host::HangUpReceived()) kit.endSignal = "SIGHUP";
+    if (!kit.endSignal.empty()) return false;
+  }
   if (!kit.remote()) return true;
   // carrierCheckOff suspends the carrier-detect test; a line that has ended is lost all the same.
   kit.line->SetCarrierCheck(kit.state.carrierCheckOff != 1);
@@ -38,7 +47,7 @@ bool CarrierPresent(DoorKit& kit) {
 void CarrierLossExit(DoorKit& kit) {
   SetLocalColor(kit, 12, 0);
   LocalPrint(kit, "", 1);
-  LocalPrint(kit, "Carrier Dropped...", 1);
+  LocalPrint(kit, kit.endSignal.empty() ? "Carrier Dropped..." : "Call ended by " + kit.endSignal + "...", 1);
   kit.state.baudRate = 1;
   CloseDoor(kit);
 }
@@ -85,6 +94,16 @@ void LocalPrint(DoorKit& kit, std::string_view text, int newline) {
 
 void LocalLocate(DoorKit& kit, int row, int col) { Screen(kit).Locate(row, col); }
 
+std::string Literal(std::string_view text) {
+  std::string out;
+  out.reserve(text.size());
+  for (char c : text) {
+    out.push_back(c);
+    if (c == '@') out.push_back('\0');
+  }
+  return out;
+}
+
 void PrintCoded(DoorKit& kit, std::string_view text) {
   if (kit.hooks.drawStatusLine) kit.hooks.drawStatusLine();
   CallState& state = kit.state;
@@ -95,6 +114,11 @@ void PrintCoded(DoorKit& kit, std::string_view text) {
       if (end == std::string_view::npos) end = text.size();
       Show(kit, text.substr(i, end - i));
       i = end;
+      continue;
+    }
+    if (i + 1 < text.size() && text[i + 1] == '\0') {  // a plain "@" (Literal)
+      Show(kit, "@");
+      i += 2;
       continue;
     }
     if (i + 1 < text.size() && text[i + 1] == 'X') {

@@ -1,7 +1,8 @@
 // The door's output: every message goes to the local window and, when the
 // caller is remote, to the caller line. Texts are written in the colour-code
 // language: "@X" + background and foreground hex digits, "@Xb" blink, "@Xi"
-// inverse, "@Xn" normal, "@NAME@" macros, "@@" nothing.
+// inverse, "@Xn" normal, "@NAME@" macros, "@@" nothing; and "@" followed by
+// a NUL byte, which Literal writes, stands for a plain "@".
 #pragma once
 
 #include <string>
@@ -10,6 +11,14 @@
 #include "link/door_kit.h"
 
 namespace kesl::link {
+
+// Text from outside the system (a caller's name, what a caller typed, a
+// line of a request or waiting list) made fit to stand in coded text: it is
+// shown as it is, an "@" in it never starting a colour code or a macro.
+// Sysop data (screens, descriptions, disc names, prompts) keeps its codes
+// and is not passed through it. Cut or pad the text before: the result is
+// one byte longer for each "@".
+std::string Literal(std::string_view text);
 
 // fg -5 keeps the current colour. printingTimeWarning (or state.inWarning) skips the time check.
 void PrintLine(DoorKit& kit, std::string_view text, int beep, int newLines, int fg,
@@ -35,9 +44,12 @@ void WaitOutputDrained(DoorKit& kit);
 void EraseToColumn(DoorKit& kit, int col);
 void EraseLine(DoorKit& kit);
 
-// Carrier lost: "Carrier Dropped..." on the local screen, baudRate 1, CloseDoor.
+// Carrier lost: "Carrier Dropped..." on the local screen ("Call ended by
+// SIGTERM..." when a signal ended the call), baudRate 1, CloseDoor.
 [[noreturn]] void CarrierLossExit(DoorKit& kit);
-// The carrier test of the kit: always true on a local call.
+// The carrier test of the kit: always true on a local call. False once, at
+// the first test after a SIGTERM or SIGINT (or a SIGHUP on a call without
+// a caller line), which it keeps in kit.endSignal.
 bool CarrierPresent(DoorKit& kit);
 
 }  // namespace kesl::link

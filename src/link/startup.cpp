@@ -6,6 +6,7 @@
 #include <cstdint>
 #include <optional>
 
+#include "host/caller_line.h"
 #include "link/comm_port.h"
 #include "link/door_exit.h"
 #include "link/drop_dispatch.h"
@@ -38,10 +39,6 @@ namespace {
              {14, "         DOOR DOORCONF.CFG LOCAL  (for local mode use)"}});
 }
 
-bool EndsWith(const std::string& s, const std::string& end) {
-  return s.size() >= end.size() && s.compare(s.size() - end.size(), end.size(), end) == 0;
-}
-
 // The token's text up to the next blank (or the end), removed from the tail.
 std::string TakeToken(std::string& tail, const std::string& token) {
   size_t at = tail.find(token);
@@ -64,7 +61,8 @@ std::string ReadLocalValue(DoorKit& kit) {
     if (!key) {
       pollfd pfd{kit.console.keyboardFd(), POLLIN, 0};
       int wait = kit.console.NextKeyDeadlineMs();
-      if (pfd.fd < 0) throw DoorEnded{0};
+      // No terminal, or a signal to end: there is no call yet to end in order.
+      if (pfd.fd < 0 || !host::EndSignalReceived().empty() || host::HangUpReceived()) throw DoorEnded{0};
       poll(&pfd, 1, wait >= 0 ? wait : 1000);
       continue;
     }
@@ -151,12 +149,7 @@ void DoorStartup(DoorKit& kit, std::string_view commandTail, const std::function
   config.sysopFirst = lines[2];
   config.sysopLast = lines[3];
 
-  const std::string& drop = config.dropFilePath;
-  if (EndsWith(drop, "PCBOARD.SYS")) config.dropFileType = "PCB14";
-  if (EndsWith(drop, "DOOR.SYS")) config.dropFileType = "DOORSYS";
-  if (EndsWith(text::UpperAscii(drop), "DOOR32.SYS")) config.dropFileType = "DOOR32";
-  if (EndsWith(drop, "CALLINFO.BBS")) config.dropFileType = "WILDCAT";
-  if (drop.find("DORINFO") != std::string::npos) config.dropFileType = "RBBS";
+  config.dropFileType = GuessDropFileType(config.dropFilePath, config.dropFileType);
 
   config.irqText = TakeToken(tail, "IRQ=");
   config.addrText = TakeToken(tail, "ADDR=&H");

@@ -32,6 +32,13 @@ bool ReadServerSettings(Server& server, std::string* problem) {
   }
   server.settings.workDir = Setting(lines[3]);
   server.settings.commentFile = Setting(lines[6]);
+  // A work directory cut at its width that is no directory (a long Linux
+  // path, say) is told as such, not left to fail as a bare path error.
+  if (text::TrimRight(lines[3]).size() > kSettingWidth && !server.files.DirExists(server.settings.workDir)) {
+    *problem = std::string(kSettingsFile) + " line 4 is cut to \"" + server.settings.workDir +
+               "\":|give the directory a drive letter in KESLHOST.CFG (C:\\KESL).";
+    return false;
+  }
   return true;
 }
 

@@ -8,8 +8,9 @@
 
 namespace kesl::server {
 
-// Fills server.settings; false and *problem (a line for the sysop) when
-// KESL.CFG is missing or has fewer than 13 lines.
+// Fills server.settings; false and *problem (lines for the sysop, "|"
+// between them) when KESL.CFG is missing, has fewer than 13 lines, or its
+// work directory is longer than 25 characters and, cut, no directory.
 bool ReadServerSettings(Server& server, std::string* problem);
 
 }  // namespace kesl::server

@@ -113,7 +113,13 @@ void SendMailToUser(Server& server) {
   if (int error = WriteMail(server, who)) {
     ShowShortMessage(server, "MAIL.OUT not written: error " + std::to_string(error));
   } else {
-    server.commands.Run("MSGPOST -Cpost2usr.cfg -Tmail.out");
+    // A poster that could not run or failed must not cost the mail: it stays
+    // in MAIL.OUT and goes with the next mail.
+    host::CommandResult posted = server.commands.Run("MSGPOST -Cpost2usr.cfg -Tmail.out");
+    if (!posted.ran || posted.exitStatus != 0) {
+      ShowShortMessage(server, "MSGPOST failed: MAIL.OUT kept");
+      return DrawDesktop(server);
+    }
   }
   files.Delete("mail.out");
   DrawDesktop(server);

@@ -20,7 +20,11 @@ void ConsumeTerminator(host::ByteInput& in) {
 
 std::string ReadItem(host::ByteInput& in) {
   while (in.PeekByte() == ' ') in.ReadByte();
-  if (in.PeekByte() < 0) throw host::RunTimeError(host::run_time::kInputPastEnd, "input past end of file");
+  if (in.PeekByte() < 0) {
+    const std::string source = in.SourceName();
+    throw host::RunTimeError(host::run_time::kInputPastEnd,
+                             source.empty() ? "input past end of file" : "reading past the end of " + source);
+  }
 
   std::string item;
   if (in.PeekByte() == '"') {

@@ -132,6 +132,21 @@ TEST(GlobalDownload, EachNameIsSentFromTheFirstDirectoryHoldingIt) {
   EXPECT_EQ(link::RemoteWaiting(f.kit()), 0);
 }
 
+TEST(GlobalDownload, AFileTheSenderDidNotDeliverIsNeitherChargedNorLogged) {
+  GlobalBench bench(1);
+  testing::DoorFixture& f = bench.f;
+  fs::path dsz = f.dir().Write("DSZ", "#!/bin/sh\nexit 1\n");  // the caller aborted
+  fs::permissions(dsz, fs::perms::owner_all);
+  bench.OnDisc(1, "TOOL.ARJ", "ARJ bytes");
+  bench.Run("TOOL.ARJ\r\r");
+
+  EXPECT_EQ(Count(bench.Plain(), "Starting Zmodem DownLoad of " + bench.CopyPath("TOOL.ARJ")), 1);
+  EXPECT_EQ(f.door().call.byteLimit, 10'000'000);
+  EXPECT_EQ(Count(f.ActivityLog(), "GlobalDownLoad:"), 0) << f.ActivityLog();
+  EXPECT_NE(f.ErrorLog().find(" KESL v1.2b: DSZ ended with exit status 1.\r\n"), std::string::npos) << f.ErrorLog();
+  EXPECT_FALSE(bench.InNode("TOOL.ARJ"));  // a remote caller's copy goes all the same
+}
+
 TEST(GlobalDownload, ANameFoundNowhereShowsEveryDirectoryAndTheNextNameIsTried) {
   GlobalBench bench(4);
   bench.OnDisc(3, "FOUND.ARJ", "here");

@@ -10,6 +10,7 @@
 
 #include "door/door_fixture.h"
 #include "door/door_logs.h"
+#include "link/kit_parts.h"
 
 namespace kesl {
 namespace {
@@ -138,6 +139,26 @@ TEST(LastCallersTest, ABusySignThatGoesWithinTheWaitLeavesTheListUnchanged) {
   EXPECT_FALSE(Exists(f, "NO"));
   EXPECT_EQ(f.ErrorLog(), "");
   EXPECT_EQ(f.clock().SecondsSinceMidnight() - start, 5);
+}
+
+TEST(LastCallersTest, ANameFullOfCodesAndMacrosIsShownAsItIsAndTheScreenGoesOn) {
+  testing::DoorFixture f;
+  link::ConnectKitParts(f.kit());  // the macros of a real call, @WAIT@ among them
+  const std::string evil = "EVIL @WAIT@ @X1Fguy";
+  f.kit().caller.userName = evil;
+  door::UpdateLastCallers(f.door());
+  f.kit().caller.userName = "JOHN DOE";  // the next caller looks at the list
+  f.kitFixture().Type("m\r");
+
+  door::ShowLastCallers(f.door());
+
+  EXPECT_EQ(f.Row(4).substr(10, 58), " Node: 1  12-31-2026  12:00:00  " + NameField(evil));
+  for (int col = 43; col < 43 + static_cast<int>(evil.size()); ++col) {
+    EXPECT_EQ(f.Foreground(4, col), 15) << col;  // the list's colours, not the name's codes
+    EXPECT_EQ(f.Background(4, col), 1) << col;
+  }
+  EXPECT_EQ(f.kitFixture().Sent().find("Press [ANY KEY]"), std::string::npos);
+  EXPECT_EQ(f.kit().state.inputBuffer, "M");  // the key reached the screen's own prompt
 }
 
 TEST(LastCallersTest, ScreenShowsEachEntryOnItsRowUntilM) {

@@ -138,5 +138,17 @@ TEST_F(SysopMailTest, APosterThatCannotRunLeavesTheMailForTheNextLogOff) {
   EXPECT_NE(f.Read("SYS1.MSG").find("2. JANE ROE"), std::string::npos);
 }
 
+TEST_F(SysopMailTest, APosterThatFailsLeavesTheMailItsErrorsInTheErrorLog) {
+  std::filesystem::path poster =
+      f.dir().Write("MSGPOST.EXE", "#!/bin/sh\necho 'message base locked' >&2\nexit 3\n");
+  std::filesystem::permissions(poster, std::filesystem::perms::owner_all);
+  door::SendSysopRequestMail(f.door());
+  EXPECT_NE(f.Read("SYS1.MSG").find("2. JANE ROE"), std::string::npos);
+  EXPECT_NE(f.ErrorLog().find(" KESL v1.2b: MSGPOST.EXE: message base locked\r\n"), std::string::npos) << f.ErrorLog();
+  EXPECT_NE(f.ErrorLog().find(" KESL v1.2b: MSGPOST.EXE ended with exit status 3.\r\n"), std::string::npos);
+  EXPECT_EQ(f.kit().startupMessages,
+            std::vector<std::string>{"MSGPOST ended with exit status 3; the sysop mail stays in SYS1.MSG"});
+}
+
 }  // namespace
 }  // namespace kesl

@@ -15,6 +15,7 @@
 #include "door/door_fixture.h"
 #include "door/download_support.h"
 #include "door/tag_files.h"
+#include "door/watched_line.h"
 #include "host/caller_line.h"
 #include "support/caller_pty.h"
 
@@ -140,6 +141,31 @@ TEST(TransferTest, RemoteDownloadSendsEachTagCommentingZipsAndGoesOnPastAMissing
   EXPECT_EQ(Count(sent, "Starting Zmodem DownLoad of "), 3);
   EXPECT_NE(sent.find("Transfering MISSING.ZIP  to Hard Disk...    "), std::string::npos);
   EXPECT_NE(sent.find("Transfering Error: D:\\GAMES\\MISSING.ZIP Not Exist...    "), std::string::npos);
+}
+
+TEST(TransferTest, OnlyAFileTheSenderDeliveredIsLoggedAndCountedItsErrorsGoToTheErrorLog) {
+  Download d;
+  // A sender that fails on one file, saying why on its error output.
+  fs::path dsz = d.f.dir().Write("NODE01/DSZ",
+                                 "#!/bin/sh\nfor a; do last=$a; done\n"
+                                 "case \"$last\" in *REFUSED*) echo 'no Zmodem on the other side' >&2; exit 1;; esac\n");
+  fs::permissions(dsz, fs::perms::owner_all);
+  d.Disc("ONE.ARJ", "1");
+  d.Disc("REFUSED.ARJ", "2");
+  d.Disc("TWO.ARJ", "3");
+  d.Tags({"ONE.ARJ", "REFUSED.ARJ", "TWO.ARJ"});
+
+  EXPECT_EQ(door::TransferTaggedFiles(d.f.door()), 2 * 50);  // the bytes tagged for the two delivered
+
+  const std::string activity = d.f.ActivityLog();
+  EXPECT_EQ(Count(activity, "DownLoad:"), 2) << activity;
+  EXPECT_EQ(activity.find(d.DownloadLine("REFUSED.ARJ")), std::string::npos) << activity;
+  const std::string errors = d.f.ErrorLog();
+  EXPECT_NE(errors.find(" KESL v1.2b: DSZ: no Zmodem on the other side\r\n"), std::string::npos) << errors;
+  EXPECT_NE(errors.find(" KESL v1.2b: DSZ ended with exit status 1.\r\n"), std::string::npos) << errors;
+  EXPECT_EQ(Plain(d.f.kitFixture().Sent()).find("no Zmodem"), std::string::npos);
+  for (const char* name : {"ONE.ARJ", "REFUSED.ARJ", "TWO.ARJ"}) EXPECT_FALSE(d.InNode(name)) << name;
+  EXPECT_TRUE(d.TagFilesGone());
 }
 
 TEST(TransferTest, FileBeyondTheTimeOrAllowanceStopsAndDropsTheLaterTags) {
@@ -271,6 +297,7 @@ TEST(ArchiveViewTest, ListsTheChosenArchivePageByPageWithTheMorePrompt) {
   d.f.kit().state.noDisplayAbort = 1;  // as the door runs: keys typed during a display wait for the prompt
   // B; an "x" the More prompt does not take, N; then any key at the end.
   d.f.kitFixture().Type("B\rxn\r");
+  testing::WatchedLine& line = testing::WatchedLine::Install(d.f);  // the caller reads all the time
 
   door::ViewArchive(door);
 
@@ -280,7 +307,9 @@ TEST(ArchiveViewTest, ListsTheChosenArchivePageByPageWithTheMorePrompt) {
   std::string listing = d.f.Read("NODE01/VZIP.DAT");
   EXPECT_NE(listing.find("MEMBER30.TXT"), std::string::npos) << listing;
   EXPECT_EQ(listing.find("an earlier view"), std::string::npos);
-  std::string sent = Plain(d.f.kitFixture().Sent());
+  EXPECT_EQ(listing.rfind("Archive:  D:\\GAMES\\BIG.ZIP\n", 0), 0u) << listing;  // its DOS path, as PKUNZIP shows it
+  std::string sent = Plain(line.sent());
+  EXPECT_EQ(sent.find(d.f.dir().str()), std::string::npos) << sent;  // no Linux path reaches the caller
   EXPECT_EQ(Count(sent, "More [Y]es, [N]o, [C]ontinous? "), 1) << sent;
   EXPECT_NE(sent.find("MEMBER01.TXT"), std::string::npos);
   EXPECT_EQ(sent.find("MEMBER30.TXT"), std::string::npos);  // N ended the listing
@@ -304,6 +333,26 @@ TEST(ArchiveViewTest, NoPlaceChosenOnlyRemovesTheEarlierListing) {
     EXPECT_EQ(d.f.door().call.filePage[0].letter, "A");
     EXPECT_EQ(Plain(d.f.kitFixture().Sent()).find("File not found"), std::string::npos);
   }
+}
+
+TEST(ArchiveViewTest, ADamagedArchiveIsReportedAndTheListersErrorsGoToTheErrorLogOnly) {
+  Download d;
+  d.Disc("BROKEN.ZIP", "not a ZIP archive at all");
+  d.f.door().call.filePage[0] = {"BROKEN.ZIP  ", "A", "", "", "", ""};
+  d.f.door().call.dirPath = "D:\\GAMES";
+  d.f.kitFixture().Type("A\r");
+  testing::WatchedLine& line = testing::WatchedLine::Install(d.f);
+
+  door::ViewArchive(d.f.door());
+
+  const std::string sent = Plain(line.sent());
+  EXPECT_NE(sent.find("Viewing Error: BROKEN.ZIP could not be listed..."), std::string::npos) << sent;
+  EXPECT_EQ(sent.find("End-of-central-directory"), std::string::npos) << sent;
+  const std::string errors = d.f.ErrorLog();
+  EXPECT_NE(errors.find(" KESL v1.2b: unzip:   End-of-central-directory signature not found."), std::string::npos)
+      << errors;
+  EXPECT_NE(errors.find(" KESL v1.2b: unzip ended with exit status 9.\r\n"), std::string::npos) << errors;
+  EXPECT_FALSE(d.InNode("VZIP.DAT"));
 }
 
 TEST(ArchiveViewTest, AListerThatCannotStartIsReportedAndLogged) {

@@ -14,6 +14,7 @@
 #include <thread>
 
 #include "support/caller_pty.h"
+#include "support/door_process.h"
 #include "support/scratch_dir.h"
 #include "support/test_board.h"
 #include "support/tmux_session.h"
@@ -292,18 +293,19 @@ TEST_F(DoorCall, FaultyBoardFilesEndTheCallThroughTheErrorExit) {
     const char* what;
     std::function<void(const ScratchDir&)> spoil;
     const char* message;
+    const char* failed;   // the operation and the file, for the sysop
     bool errorLogged;     // with a complete KESL.CFG the logs have their place
     bool activityLogged;  // unless the disk holding the activity log is full
   } cases[] = {
       {"missing index", [](const ScratchDir& d) { std::filesystem::remove(d.path() / "KESL/GAMES.IDX"); },
-       "KESL v1.2b: System Error:  53 - Report to your SysOp.", true, true},
+       "KESL v1.2b: System Error:  53 - Report to your SysOp.", "opening GAMES.IDX for reading", true, true},
       {"short catalogue", [](const ScratchDir& d) { d.Write("KESL/CDLIST.CFG", "D:\\,DL,Games\r\n"); },
-       "KESL v1.2b: System Error:  62 - Report to your SysOp.", true, true},
+       "KESL v1.2b: System Error:  62 - Report to your SysOp.", "reading past the end of CDLIST.CFG", true, true},
       {"short settings", [](const ScratchDir& d) { d.Write("KESL/KESL.CFG", "1\r\nD:\\\r\n3\r\n"); },
-       "KESL v1.2b: System Error:  62 - Report to your SysOp.", false, false},
+       "KESL v1.2b: System Error:  62 - Report to your SysOp.", "reading past the end of KESL.CFG", false, false},
       // The log-in line fails, and so does the log-off line on the way out.
       {"full disk", [](const ScratchDir& d) { std::filesystem::create_symlink("/dev/full", d.path() / "KESL/DOORS01.LOG"); },
-       "KESL v1.2b: System Error:  61 - Report to your SysOp.", true, false},
+       "KESL v1.2b: System Error:  61 - Report to your SysOp.", "writing C:\\KESL\\DOORS01.LOG", true, false},
   };
   for (const Case& c : cases) {
     SCOPED_TRACE(c.what);
@@ -322,15 +324,42 @@ TEST_F(DoorCall, FaultyBoardFilesEndTheCallThroughTheErrorExit) {
         << console.Capture();
     std::vector<std::string> dropFile = testing::SplitCrLf(ScratchDir::Read(dir.path() / "NODE1/DOOR.SYS"));
     EXPECT_EQ(dropFile.size(), 31u);  // written back all the same
+    // The caller's message has the number only; the sysop's screen, which
+    // stays on the console, and the error log name what failed.
+    std::string number = std::string(c.message).substr(25, 4);  // "  53"
+    EXPECT_NE(console.CaptureWithHistory().find("Error:" + number + " (" + c.failed + ")"), std::string::npos)
+        << console.CaptureWithHistory();
+    EXPECT_EQ(pty.received().find(c.failed), std::string::npos);
     if (!c.errorLogged) continue;
     std::string errors = ScratchDir::Read(dir.path() / "KESL/ERRORS01.LOG");
-    std::string number = std::string(c.message).substr(25, 4);  // "  53"
-    EXPECT_NE(errors.find(" KESL v1.2b: System Error:" + number + "\r\n"), std::string::npos) << errors;
+    EXPECT_NE(errors.find(" KESL v1.2b: System Error:" + number + " (" + c.failed + ")\r\n"), std::string::npos)
+        << errors;
     if (!c.activityLogged) continue;
     std::string activity = ScratchDir::Read(dir.path() / "KESL/DOORS01.LOG");
     EXPECT_NE(activity.find(" KESL v1.2b, Error:" + number + " Log-Off: JOHN DOE\r\n"), std::string::npos)
         << activity;
   }
+}
+
+TEST(DoorStart, ALinuxWorkDirectoryLongerThanItsItemIsReportedWithAHintNotAsError76) {
+  ScratchDir dir;
+  testing::CallerPty pty;
+  testing::WriteTestBoard(dir, {.comPort = pty.slavePath()});
+  // The work directory as a Linux path: longer than the 25 characters of line 4.
+  const std::string work = (dir.path() / "KESL").string();
+  ASSERT_GT(work.size(), 25u);
+  std::vector<std::string> settings = testing::SplitCrLf(ScratchDir::Read(dir.path() / "KESL/KESL.CFG"));
+  settings[3] = work;
+  dir.Write("KESL/KESL.CFG", testing::CrLfLines(settings));
+  testing::DoorProcess door(dir.path() / "KESL", {"DOORCONF.CFG"}, dir.path() / "stderr.txt");
+  EXPECT_EQ(door.WaitForExit(pty), 0);
+  const std::string said = ScratchDir::Read(dir.path() / "stderr.txt");
+  EXPECT_NE(said.find("kesl: KESL.CFG line 4 is longer than 25 characters and reads as \"" + work.substr(0, 25) +
+                      "\": give the directory a drive letter in KESLHOST.CFG"),
+            std::string::npos)
+      << said;
+  EXPECT_EQ(said.find("Error:"), std::string::npos) << said;  // no bare error 76
+  EXPECT_EQ(testing::SplitCrLf(ScratchDir::Read(dir.path() / "NODE1/DOOR.SYS")).size(), 31u);  // back to the board
 }
 
 TEST_F(DoorCall, MissingScreenAndDamagedListAreShownAndTheCallGoesOn) {

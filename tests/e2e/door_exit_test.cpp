@@ -82,16 +82,17 @@ TEST_F(DoorOnPty, GoodbyeInColoursAndTheDropFileWrittenBack) {
   EXPECT_EQ(caller_.screen().Foreground(row2, col2 + 32), 13);
   EXPECT_EQ(caller_.screen().Foreground(row2, col2 + 38), 15);
 
+  // Written back as the board wrote it but for the time left.
   std::vector<std::string> written = SplitLines(ScratchDir::Read(dir_.path() / "NODE1/DOOR.SYS"));
-  ASSERT_EQ(written.size(), 31u);
-  EXPECT_EQ(written[0], "COM1:");
-  EXPECT_EQ(written[1], " 14400 ");
-  EXPECT_EQ(written[9], "JOHN DOE");
-  EXPECT_EQ(written[10], "SPRINGFIELD, IL         ");  // 24 wide
-  EXPECT_EQ(written[14], " 110 ");
+  std::vector<std::string> board = testing::DoorSysLines({});
+  ASSERT_EQ(written.size(), board.size());
+  for (size_t i = 0; i < board.size(); ++i) {
+    if (i == 17 || i == 18) continue;
+    EXPECT_EQ(written[i], board[i]) << "line " << i + 1;
+  }
   // Minutes left: the call took seconds, so 60 (or 59 when a minute began meanwhile).
-  EXPECT_TRUE(written[18] == " 60 " || written[18] == " 59 ") << written[18];
-  EXPECT_EQ(written[19], "GR");
+  EXPECT_TRUE((written[17] == "3600" && written[18] == "60") || (written[17] == " 3540 " && written[18] == " 59 "))
+      << written[17] << "/" << written[18];
 }
 
 TEST_F(DoorOnPty, CallerHangingUpMidGoodbyeEndsCleanly) {
@@ -111,15 +112,12 @@ TEST_F(DoorOnPty, CallerHangingUpMidGoodbyeEndsCleanly) {
   EXPECT_NE(dropped, std::string::npos) << last;
   EXPECT_NE(last.find("Closing Door . . . Click!", dropped), std::string::npos) << last;
 
-  std::vector<std::string> written;
-  for (int i = 0; i < 100; ++i) {
-    written = SplitLines(ScratchDir::Read(dir_.path() / "NODE1/DOOR.SYS"));
-    if (written.size() == 31u && written[1] == " 14400 ") break;
-    usleep(50000);
-  }
+  // The door has ended: the drop file is back in place, whole.
+  std::vector<std::string> written = SplitLines(ScratchDir::Read(dir_.path() / "NODE1/DOOR.SYS"));
   ASSERT_EQ(written.size(), 31u);
-  EXPECT_EQ(written[1], " 14400 ");
-  EXPECT_EQ(written[14], " 110 ");
+  EXPECT_EQ(written[1], "14400");
+  EXPECT_EQ(written[14], "110");
+  EXPECT_FALSE(std::filesystem::exists(dir_.path() / "NODE1/DOOR.KS$"));
 }
 
 }  // namespace

@@ -329,6 +329,36 @@ TEST_F(OfflineRequest, WaitingFilesSentButTheOneAboveTheAllowance) {
   LeaveTheDoor();
 }
 
+TEST_F(OfflineRequest, ACallerWhoCancelsTheDownloadsKeepsTheWaitingFilesListedAndTheAllowance) {
+  // Together above the allowance of 1000000: the second is sent only while
+  // the first has not been charged.
+  const std::string first = Waiting("FIRST.ARJ", RandomBytes(600000, 7));
+  const std::string second = Waiting("SECOND.ARJ", RandomBytes(500000, 8));
+  const std::string list = testing::CrLfLines({first, second});
+  dir_.Write("KESL/" + code_ + ".OK", list);
+  const std::string waitingLine = std::string(kCaller) + "," + code_ + ".OK,12-30-2026\r\n";
+  dir_.Write("KESL/WAITREQF.DAT", waitingLine);
+
+  Call();
+  terminal_->CancelDownloads();  // a terminal without Zmodem gives up on the sender as well
+  Type("F\r");
+  See("Do you want DownLoad Requested Files ?");
+  Type("Y\r");
+  Sent("Don't forget to DL your", 60000);
+  BackAtTheMenu();
+
+  EXPECT_EQ(terminal_->cancelled(), 2);
+  EXPECT_EQ(terminal_->received().find("Size of this File"), std::string::npos);
+  EXPECT_EQ(File("KESL/" + code_ + ".OK"), list);
+  EXPECT_TRUE(Exists("KESL/" + code_ + "/FIRST.ARJ"));
+  EXPECT_TRUE(Exists("KESL/" + code_ + "/SECOND.ARJ"));
+  EXPECT_EQ(File("KESL/WAITREQF.DAT"), waitingLine);
+  EXPECT_EQ(File("KESL/DOORS01.LOG").find("ReqFile DL:"), std::string::npos) << File("KESL/DOORS01.LOG");
+  EXPECT_NE(File("KESL/ERRORS01.LOG").find(" KESL v1.2b: sz ended with exit status "), std::string::npos)
+      << File("KESL/ERRORS01.LOG");
+  LeaveTheDoor();
+}
+
 TEST_F(OfflineRequest, ACallerHangingUpKeepsTheUnsentFilesListed) {
   const std::string sent = Waiting("SENT.ARJ", RandomBytes(20000, 4));
   const std::string cut = Waiting("CUT.ARJ", RandomBytes(600000, 5));

@@ -7,6 +7,7 @@
 
 #include <cstdlib>
 
+#include "host/child_process.h"
 #include "host/command_line.h"
 #include "support/scratch_dir.h"
 
@@ -210,6 +211,40 @@ TEST_F(CommandInterpreterTest, PkunzipListingRunsUnzipWithTheHostPathIntoTheRedi
             (std::vector<std::string>{"-v", (scratch_.path() / "cd/GAMES/Arcade.Zip").string()}));
   EXPECT_EQ(ScratchDir::Read(scratch_.path() / "work/VZIP.DAT"), "Archive:  listing\n");
   EXPECT_FALSE(interpreter_.Run("PKUNZIP -x E:\\GAMES\\ARCADE.ZIP").ran);  // only the listing has a stand-in
+}
+
+TEST_F(CommandInterpreterTest, PkunzipsListingNamesTheArchiveByItsDosPath) {
+  // unzip names the archive as given (the host path); PKUNZIP named the DOS path.
+  Recorder("bin/unzip", "printf 'Archive:  %s\\r\\n' \"$2\"\nprintf ' Length   Method\\n'\nprintf 'Archive:  %s' \"$2\"\n");
+  ASSERT_TRUE(interpreter_.Run("PKUNZIP -v E:\\GAMES\\ARCADE.ZIP > C:\\VZIP.DAT").ran);
+  EXPECT_EQ(ScratchDir::Read(scratch_.path() / "work/VZIP.DAT"),
+            "Archive:  E:\\GAMES\\ARCADE.ZIP\r\n Length   Method\nArchive:  E:\\GAMES\\ARCADE.ZIP");
+}
+
+TEST_F(CommandInterpreterTest, KeptErrorOutputComesBackLineByLineWithinItsLimits) {
+  fs::path program = scratch_.Write("bin/noisy",
+                                    "#!/bin/sh\n"
+                                    "printf 'first\\n\\n  second  \\r\\n' >&2\n"
+                                    "printf '%0300d\\n' 7 >&2\n"
+                                    "i=1; while [ $i -le 20 ]; do echo \"line $i\" >&2; i=$((i+1)); done\n"
+                                    "echo 'on the output'\n"
+                                    "exit 4\n");
+  fs::permissions(program, fs::perms::owner_all);
+  CommandResult plain = interpreter_.Run("NOISY > C:\\OUT.DAT");
+  EXPECT_TRUE(plain.errorLines.empty());  // unless asked for, the errors go to the program's own
+
+  ChildChannels channels;
+  channels.keepErrors = true;
+  interpreter_.set_channels(channels);
+  CommandResult result = interpreter_.Run("NOISY > C:\\OUT.DAT");
+  ASSERT_TRUE(result.ran) << result.error;
+  EXPECT_EQ(result.exitStatus, 4);
+  // The 300-character line is cut; blank lines and trailing blanks are dropped.
+  std::vector<std::string> expected = {"first", "  second", std::string(ChildErrorOutput::kMaxLineLength, '0')};
+  for (int i = 1; i <= 17; ++i) expected.push_back("line " + std::to_string(i));
+  expected.push_back("(3 more lines)");
+  EXPECT_EQ(result.errorLines, expected);
+  EXPECT_EQ(ScratchDir::Read(scratch_.path() / "work/OUT.DAT"), "on the output\n");
 }
 
 TEST_F(CommandInterpreterTest, RenameWithinADirectory) {

@@ -37,6 +37,14 @@ class FileSystemTest : public ::testing::Test {
   DosFileSystem files_{resolver_};
 };
 
+TEST_F(FileSystemTest, AFileOpenedByItsDosNameIsNamedSoInMessages) {
+  File file;
+  ASSERT_EQ(files_.Open("E:\\games\\ARCADE.ZIP", FileMode::kInput, &file), 0);
+  EXPECT_EQ(file.SourceName(), "E:\\games\\ARCADE.ZIP");  // as the program named it, not the host path
+  File moved = std::move(file);
+  EXPECT_EQ(moved.SourceName(), "E:\\games\\ARCADE.ZIP");
+}
+
 TEST_F(FileSystemTest, CopyKeepsTheSourcesDateAndTimeAndEveryByte) {
   std::string data;
   for (int i = 0; i < 5000; ++i) data += static_cast<char>(i * 7);  // more than two 2048-byte blocks

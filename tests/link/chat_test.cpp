@@ -124,6 +124,27 @@ TEST(Chat, TheInterruptedLineComesBackWithWhatWasTyped) {
   EXPECT_NE(window.find("\n\n\nSearch for:\nabcd", ended), std::string::npos) << window;
 }
 
+TEST(Chat, TheCallersNameAndWhatIsTypedStayTextNeverCodesOrMacros) {
+  InputFixture door({.localKeyboard = true});
+  door.kit().caller.userName = "EVIL @WAIT@ @X1Fguy";
+  // 78 characters fill the line: the last word, macro and all, is carried to the next.
+  const std::string words = "x @WAIT@" + std::string(70, 'w');
+  door.Script({
+      {Minute(0), [&] { door.CallerTypes("@USER@"); }},
+      {Minute(1), [&] { door.SysopTypes(keys::kF10); }},
+      {Minute(2), [&] { door.CallerTypes("\r" + words); }},
+      {Minute(3), [&] { door.SysopTypes(keys::kEsc); }},
+      {Minute(4), [&] { door.CallerTypes("\r"); }},
+  });
+  ASSERT_TRUE(door.Input("Search for: ", 1, 10));
+  EXPECT_EQ(door.kit().state.inputBuffer, "@USER@");
+  const std::string window = door.Window1();
+  EXPECT_NE(window.find("Hello, EVIL @WAIT@ @X1Fguy. This is Sam Sysop."), std::string::npos) << window;
+  EXPECT_NE(window.find("\n@WAIT@" + std::string(70, 'w') + "\n"), std::string::npos) << window;
+  EXPECT_NE(window.find("Search for:\n@USER@"), std::string::npos) << window;  // the typed text again, as typed
+  EXPECT_EQ(door.Sent().find("Press [ANY KEY]"), std::string::npos);
+}
+
 TEST(Chat, WordWrapCountsTheGreetingAndALineWithoutBlanksGoesOn) {
   InputFixture door({.localKeyboard = true});
   const std::string longWord(50, 'w');

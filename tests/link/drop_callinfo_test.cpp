@@ -2,6 +2,7 @@
 
 #include <gtest/gtest.h>
 
+#include "link/drop_file.h"
 #include "link/drop_test_support.h"
 
 namespace kesl::link {
@@ -16,7 +17,7 @@ std::vector<std::string> CallInfoLines() {
   };
 }
 
-// Lines 30 to `last`; a file of 45 lines holds more than the 40 that are kept.
+// Lines 30 to `last`, which the door never writes.
 std::string LaterLines(int last = 45) {
   std::string later;
   for (int n = 30; n <= last; ++n) later += " LINE " + std::to_string(n) + ", AS FOUND \r\n";
@@ -75,18 +76,25 @@ TEST_F(CallInfoTest, RateCodesLocalCallsDataBitsAndExpertFlag) {
   }
 }
 
-TEST_F(CallInfoTest, WritesLines1To29AndKeepsLines30To40AsFound) {
-  Place("CALLINFO.BBS", Lines(CallInfoLines()) + LaterLines());
+TEST_F(CallInfoTest, WritesBackOnlyTheLinesTheCallChangedAndKeepsEveryLaterLine) {
+  const std::string bytes = Lines(CallInfoLines()) + LaterLines();
+  Place("CALLINFO.BBS", bytes);
   ASSERT_FALSE(ReadCallInfo(files_, config_, &caller_, &state_));
+  // A lost carrier makes the call local for the kit only: line 28 stays REMOTE.
+  state_.baudRate = 1;
+  ASSERT_FALSE(WriteCallInfo(files_, config_, caller_, state_, 60));
+  EXPECT_EQ(Contents(), bytes);
+
   state_.ansiLevel = 0;
   caller_.timesOn = 43;
+  caller_.password = TextField("NEWPW", CallerInfo::kPasswordWidth);
   ASSERT_FALSE(WriteCallInfo(files_, config_, caller_, state_, 33));
-  EXPECT_EQ(Contents(), Lines({"JOHN DOE", " 3 ", "SPRINGFIELD, IL         ", " 110 ", " 33 ", "MONO",
-                               "SECRET      ", " 1234 ", " 5 ", "14:05", "LINE 11 AS IS, X",
-                               "ABC" + std::string(47, ' '), " 7 ", " 1.5 ", " 2048 ", " 512 ", "555-123-4567 ",
-                               "03-01-2026          ", "NOVICE", "Z    ", "L21       ", " 43 ", " 24 ", " 9 ",
-                               " 7 ", " 19 ", " 8", "REMOTE", "COM2"}) +
-                            LaterLines(40));
+  std::vector<std::string> lines = CallInfoLines();
+  lines[4] = " 33 ";
+  lines[5] = "MONO";
+  lines[6] = "NEWPW       ";
+  lines[21] = " 43 ";
+  EXPECT_EQ(Contents(), Lines(lines) + LaterLines());
 }
 
 TEST_F(CallInfoTest, AShortFileIsOneLineAndStaysAsItWas) {

@@ -2,6 +2,8 @@
 
 #include <gtest/gtest.h>
 
+#include <functional>
+
 #include "link/drop_file.h"
 #include "link/drop_test_support.h"
 
@@ -128,37 +130,98 @@ void EndOfCall(CallerInfo* caller, CallState* state) {
   caller->dlKBytes = 600;
 }
 
-// What the writer makes of DoorSysLines() after EndOfCall with 45 minutes left.
+// What the writer makes of DoorSysLines() after EndOfCall with 45 minutes
+// left: the lines of the changed values in the format's form, every other
+// line as the board wrote it.
 std::vector<std::string> RewrittenLines() {
-  return {
-      "COM2:",     " 14400 ",       " 8 ",           " 3 ",
-      "N",         "N",             "Y",             "Y",
-      "N",         "JOHN Q DOE",    "SPRINGFIELD, IL         ",
-      "555-123-4567 ",              "555-765-4321 ", "SECRET      ",
-      " 110 ",     " 42 ",          "03-01-2026          ",
-      " 2700 ",    " 45 ",          "NG",            " 24 ",
-      "Y",         "ABC" + std::string(47, ' '),    " 2 ",
-      "12-31-2026", " 1234 ",       "Z    ",         " 8 ",
-      " 21 ",      " 600 ",         " 2048 ",
-  };
+  std::vector<std::string> lines = DoorSysLines();
+  lines[5] = "N";       // display off
+  lines[6] = "Y";       // printer on
+  lines[17] = " 2700 "; // seconds left
+  lines[18] = " 45 ";   // minutes left
+  lines[19] = "NG";     // no graphics any more
+  lines[27] = " 8 ";
+  lines[28] = " 21 ";
+  lines[29] = " 600 ";
+  return lines;
 }
 
-TEST_F(DoorSysTest, WritesThe31LinesWithBlanksAroundNumbersAndFullWidthFields) {
+TEST_F(DoorSysTest, WritesBackOnlyTheLinesWhoseValuesTheCallChanged) {
   Place("DOOR.SYS", Lines(DoorSysLines()));
   ASSERT_FALSE(ReadDoorSys(files_, config_, &caller_, &state_));
+  CallerInfo caller = caller_;
+  CallState state = state_;
+  ASSERT_FALSE(WriteDoorSys(files_, config_, caller, state, 60));
+  EXPECT_EQ(Contents(), Lines(DoorSysLines()));  // a call that changed nothing
+
   EndOfCall(&caller_, &state_);
   ASSERT_FALSE(WriteDoorSys(files_, config_, caller_, state_, 45));
   EXPECT_EQ(Contents(), Lines(RewrittenLines()));
   EXPECT_EQ(DirectoryNames(), std::vector<std::string>{"DOOR.SYS"});
 }
 
-TEST_F(DoorSysTest, ALinuxFileKeepsItsLineEndsAndIsWrittenBackWith31Lines) {
-  const std::string extra = Lines(LinuxExtraLines(), "\n") + "LAST WITHOUT END";
-  Place("DOOR.SYS", Lines(DoorSysLines(), "\n") + extra);
+TEST_F(DoorSysTest, AChangedValueGoesBackInTheFormatsFormAndNeverAsNulBytes) {
+  using C = CallerInfo;
+  const struct { const char* what; std::function<void(CallerInfo*, CallState*)> change; size_t line;
+                 std::string text; } cases[] = {
+      {"name", [](C* c, CallState*) { c->userName = "JANE DOE"; }, 10, "JANE DOE"},
+      {"city", [](C* c, CallState*) { c->city = FixedField("SHELBYVILLE", C::kCityWidth); }, 11,
+       "SHELBYVILLE             "},
+      {"city never filled", [](C* c, CallState*) { c->city = FixedField("", C::kCityWidth); }, 11,
+       std::string(24, ' ')},
+      {"home phone", [](C* c, CallState*) { c->homePhone = FixedField("1", C::kHomePhoneWidth); }, 12,
+       "1            "},
+      {"password", [](C* c, CallState*) { c->password = FixedField("PW", C::kPasswordWidth); }, 14, "PW          "},
+      {"security level", [](C* c, CallState*) { c->securityLevel = 120; }, 15, " 120 "},
+      {"calls", [](C* c, CallState*) { c->timesOn = -1; }, 16, "-1 "},
+      {"page length", [](C* c, CallState*) { c->pageLength = 25; }, 21, " 25 "},
+      {"conferences", [](C* c, CallState*) { c->conferences = FixedField("", C::kConferencesWidth); }, 23,
+       std::string(50, ' ')},
+      {"user record", [](C* c, CallState*) { c->userRecord = 99; }, 26, " 99 "},
+      {"protocol", [](C* c, CallState*) { c->defaultProtocol = FixedField("X", C::kDefaultProtocolWidth); }, 27,
+       "X    "},
+      {"K-bytes", [](C* c, CallState*) { c->dlKBytes = 0.5; }, 30, " .5 "},
+      {"alarm", [](C*, CallState* s) { s->callerAlarmFlag = -1; }, 9, "Y"},
+  };
+  for (const auto& c : cases) {
+    SCOPED_TRACE(c.what);
+    Place("DOOR.SYS", Lines(DoorSysLines()));
+    CallerInfo caller;
+    CallState state;
+    ASSERT_FALSE(ReadDoorSys(files_, config_, &caller, &state));
+    c.change(&caller, &state);
+    ASSERT_FALSE(WriteDoorSys(files_, config_, caller, state, 60));
+    std::vector<std::string> expected = DoorSysLines();
+    expected[c.line - 1] = c.text;
+    EXPECT_EQ(Contents(), Lines(expected));
+  }
+}
+
+// A 52-line DOOR.SYS as a Linux board writes it: LF line ends, lines 11,
+// 12, 13, 21 and 25-31 empty.
+std::vector<std::string> LinuxDoorSysLines() {
+  std::vector<std::string> lines = DoorSysLines();
+  for (size_t n : {11, 12, 13, 21, 25, 26, 27, 28, 29, 30, 31}) lines[n - 1] = "";
+  std::vector<std::string> extra = LinuxExtraLines();
+  lines.insert(lines.end(), extra.begin(), extra.end());
+  return lines;
+}
+
+TEST_F(DoorSysTest, ALinuxFileWithEmptyFieldsGoesBackAsTheBoardWroteItButForTheChangedLines) {
+  const std::string original = Lines(LinuxDoorSysLines(), "\n") + "LAST WITHOUT END";
+  Place("DOOR.SYS", original);
   ASSERT_FALSE(ReadDoorSys(files_, config_, &caller_, &state_));
-  EndOfCall(&caller_, &state_);
+  state_.printerFlag = -1;
+  state_.nodeNumber = 1;  // the kit's node for a DOOR.SYS call
   ASSERT_FALSE(WriteDoorSys(files_, config_, caller_, state_, 45));
-  EXPECT_EQ(Contents(), Lines(RewrittenLines(), "\n"));  // lines 32 and later are gone
+
+  std::vector<std::string> expected = LinuxDoorSysLines();
+  expected[6] = "Y";
+  expected[17] = " 2700 ";
+  expected[18] = " 45 ";
+  const std::string written = Contents();
+  EXPECT_EQ(written, Lines(expected, "\n") + "LAST WITHOUT END");
+  EXPECT_EQ(written.find('\0'), std::string::npos);
 }
 
 TEST_F(DoorSysTest, GraphicsLineFollowsAnsiLevelAndTheFilesDataBits) {
@@ -176,7 +239,7 @@ TEST_F(DoorSysTest, GraphicsLineFollowsAnsiLevelAndTheFilesDataBits) {
     DropFileHead head;
     ASSERT_FALSE(ReadDropFileHead(files_, config_.dropFilePath, 31, &head));
     EXPECT_EQ(head.lines[19], c.line20) << "ansiLevel " << c.ansiLevel << ", data bits " << c.dataBits;
-    EXPECT_EQ(head.lines[2], std::string(" ") + c.dataBits + " ");
+    EXPECT_EQ(head.lines[2], c.dataBits);  // the board's line, as found
   }
 }
 

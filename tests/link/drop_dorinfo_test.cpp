@@ -2,6 +2,7 @@
 
 #include <gtest/gtest.h>
 
+#include "link/drop_file.h"
 #include "link/drop_test_support.h"
 
 namespace kesl::link {
@@ -52,21 +53,27 @@ TEST_F(DorInfoTest, PortAndSpeedLineCases) {
   }
 }
 
-TEST_F(DorInfoTest, WritesExactlyTheTwelveLinesKeepingTheBoardsLines) {
+TEST_F(DorInfoTest, WritesBackOnlyTheLinesTheCallChangedAndKeepsTheRest) {
   const struct { const char* end; } cases[] = {{"\r\n"}, {"\n"}};
   for (const auto& c : cases) {
-    Place("DORINFO1.DEF", Lines(DorInfoLines(), c.end) + "EXTRA, LINE\r\n");
+    SCOPED_TRACE(std::string("line end ") + (c.end[0] == '\n' ? "LF" : "CR LF"));
+    const std::string extra = "EXTRA, LINE\r\n";
+    Place("DORINFO1.DEF", Lines(DorInfoLines(), c.end) + extra);
     CallerInfo caller;
     CallState state;
     ASSERT_FALSE(ReadDorInfo(files_, config_, &caller, &state));
-    caller.firstName = "JACK";  // lines 7 and 10 go back as the file holds them
+    // Lines 7 and 10 are the board's whatever the call holds; the city is as read.
+    caller.firstName = "JACK";
     state.ansiLevel = 0;
+    ASSERT_FALSE(WriteDorInfo(files_, config_, caller, state, 60));
+    EXPECT_EQ(Contents(), Lines(DorInfoLines(), c.end) + extra);  // nothing changed
+
     caller.securityLevel = 120;
+    caller.city = TextField("SHELBYVILLE", CallerInfo::kCityWidth);
     ASSERT_FALSE(WriteDorInfo(files_, config_, caller, state, 33));
-    EXPECT_EQ(Contents(), Lines({"THE BOARD", "SYSOP", "NAME", "COM1", "2400 BAUD,N,8,1", " 0 ", "JOHN", "DOE",
-                                 "SPRINGFIELD, IL         ", " 1 ", " 120 ", " 33 "},
-                                c.end))
-        << "line end " << (c.end[0] == '\n' ? "LF" : "CR LF");
+    EXPECT_EQ(Contents(), Lines({"THE BOARD", "SYSOP", "NAME", "COM1", "2400 BAUD,N,8,1", "0", "JOHN", "DOE",
+                                 "SHELBYVILLE             ", "1", " 120 ", " 33 "},
+                                c.end) + extra);
   }
 }
 

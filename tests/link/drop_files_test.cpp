@@ -85,11 +85,13 @@ TEST(DropFileConventionsTest, TheFourthCharacterOfADeviceIsThePortOrALocalCall) 
 using DropFileHeadTest = DropFileTest;
 
 TEST_F(DropFileHeadTest, ReadsTheFirstLinesWithTheirLineEndAndWhereTheRestBegins) {
-  const struct { const char* name; std::string bytes; const char* end; int64_t rest; } cases[] = {
-      {"CR LF", "A\r\nB,2\r\nREST\r\n", "\r\n", 8},
-      {"LF", "A\nB,2\nREST\n", "\n", 6},
-      {"lone CR", "A\rB,2\rREST", "\r\n", 6},
-      {"no end after the last line", "A\r\nB,2", "\r\n", 6},
+  const struct { const char* name; std::string bytes; const char* end; std::vector<std::string> ends;
+                 int64_t rest; } cases[] = {
+      {"CR LF", "A\r\nB,2\r\nREST\r\n", "\r\n", {"\r\n", "\r\n"}, 8},
+      {"LF", "A\nB,2\nREST\n", "\n", {"\n", "\n"}, 6},
+      {"lone CR", "A\rB,2\rREST", "\r\n", {"\r", "\r"}, 6},
+      {"mixed", "A\nB,2\r\nREST", "\n", {"\n", "\r\n"}, 7},
+      {"no end after the last line", "A\r\nB,2", "\r\n", {"\r\n", ""}, 6},
   };
   for (const auto& c : cases) {
     Place("TWO.TXT", c.bytes);
@@ -97,6 +99,7 @@ TEST_F(DropFileHeadTest, ReadsTheFirstLinesWithTheirLineEndAndWhereTheRestBegins
     ASSERT_FALSE(ReadDropFileHead(files_, config_.dropFilePath, 2, &head)) << c.name;
     EXPECT_EQ(head.lines, (std::vector<std::string>{"A", "B,2"})) << c.name;
     EXPECT_EQ(head.lineEnd, c.end) << c.name;
+    EXPECT_EQ(head.ends, c.ends) << c.name;
     EXPECT_EQ(head.restOffset, c.rest) << c.name;
   }
 }
@@ -131,6 +134,29 @@ TEST(DropFileLinesTest, NumbersThatTheirFieldCannotHoldAreOneError) {
   EXPECT_EQ(in.Int32(4), 0);
   ASSERT_TRUE(in.error());
   EXPECT_EQ(in.error()->message, "C:\\DOOR.SYS line 2: \"99999\" is out of range");  // the first one
+}
+
+TEST_F(DropFileHeadTest, WriteBackKeepsUnchangedLinesByteForByteAndAChangedLineKeepsItsEnd) {
+  // Line 1 from userName, line 2 the board's, line 3 from the minutes left.
+  const std::vector<LineFormat> formats = {
+      [](const DropValues& v) { return v.caller.userName; },
+      nullptr,
+      [](const DropValues& v) { return NumberLine(v.minutesLeft); },
+  };
+  const std::string bytes = " JOHN \nBOARD'S\r\n60\rREST\x00\n"s;
+  Place("THREE.TXT", bytes);
+  DropFileHead head;
+  ASSERT_FALSE(ReadDropFileHead(files_, config_.dropFilePath, 3, &head));
+  CallerInfo asRead, now;
+  asRead.userName = now.userName = "JOHN";  // " JOHN " read as a value
+  CallState state;
+  ASSERT_FALSE(WriteBackTextDropFile(files_, config_.dropFilePath, head, formats, {asRead, state, 60},
+                                     {now, state, 60}));
+  EXPECT_EQ(Contents(), bytes);
+  now.userName = std::string("J\0E", 3);
+  ASSERT_FALSE(WriteBackTextDropFile(files_, config_.dropFilePath, head, formats, {asRead, state, 60},
+                                     {now, state, 45}));
+  EXPECT_EQ(Contents(), "J E\nBOARD'S\r\n 45 \rREST\x00\n"s);
 }
 
 // Fails one call of the real file system.

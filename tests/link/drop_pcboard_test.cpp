@@ -237,28 +237,39 @@ TEST_F(PcboardTest, Pcb14WriterChangesOnlyFlagsLetterAndOffset78) {
   }
 }
 
-TEST_F(PcboardTest, AShortFileIsOneLineForReadersAndWritersAndStaysAsItWas) {
-  const std::string shortFile = Pcb14Record().substr(0, 100);
+TEST_F(PcboardTest, AShortFileOrATextFileIsOneLineForReadersAndWritersAndStaysAsItWas) {
+  // A board's DOOR.SYS read as a record: it is long enough, but no record.
+  std::string doorSys = "COM0:\r\n0\r\n8\r\n1\r\nN\r\nY\r\nN\r\nY\r\nY\r\nJOHN DOE\r\n";
+  while (doorSys.size() < 200) doorSys += "LINE\r\n";
+  std::string badFlag = Pcb14Record();
+  PutText(&badFlag, 4, "Y ");
+  const struct { const char* what; std::string bytes; const char* message; } files[] = {
+      {"short", Pcb14Record().substr(0, 100), "C:\\NODE1\\PCBOARD.SYS has 100 bytes; 128 are needed"},
+      {"text", doorSys, "C:\\NODE1\\PCBOARD.SYS is not a PCBOARD.SYS record: offset 0 holds \"CO\", not a flag"},
+      {"bad flag", badFlag, "C:\\NODE1\\PCBOARD.SYS is not a PCBOARD.SYS record: offset 4 holds \"Y \", not a flag"},
+  };
   using Reader = DropFileResult (*)(host::FileSystem&, const LinkConfig&, CallerInfo*, CallState*);
   using Writer = DropFileResult (*)(host::FileSystem&, const LinkConfig&, const CallerInfo&, const CallState&, int);
   const struct { const char* name; Reader read; Writer write; } families[] = {
       {"PCBoard 12", ReadPcb12Sys, WritePcb12Sys},
       {"PCBoard 14", ReadPcb14Sys, WritePcb14Sys},
   };
-  for (const auto& family : families) {
-    SCOPED_TRACE(family.name);
-    Place("PCBOARD.SYS", shortFile);
-    CallerInfo caller;
-    CallState state;
-    DropFileResult error = family.read(files_, config_, &caller, &state);
-    ASSERT_TRUE(error);
-    EXPECT_EQ(error->message, "C:\\NODE1\\PCBOARD.SYS has 100 bytes; 128 are needed");
-    ExpectFields(caller, state, {});
-    error = family.write(files_, config_, caller, state, 10);
-    ASSERT_TRUE(error);
-    EXPECT_EQ(error->message, "C:\\NODE1\\PCBOARD.SYS has 100 bytes; 128 are needed");
-    EXPECT_EQ(Contents(), shortFile);
-    EXPECT_EQ(DirectoryNames(), std::vector<std::string>{"PCBOARD.SYS"});
+  for (const auto& file : files) {
+    for (const auto& family : families) {
+      SCOPED_TRACE(std::string(family.name) + ", " + file.what);
+      Place("PCBOARD.SYS", file.bytes);
+      CallerInfo caller;
+      CallState state;
+      DropFileResult error = family.read(files_, config_, &caller, &state);
+      ASSERT_TRUE(error);
+      EXPECT_EQ(error->message, file.message);
+      ExpectFields(caller, state, {});
+      error = family.write(files_, config_, caller, state, 10);
+      ASSERT_TRUE(error);
+      EXPECT_EQ(error->message, file.message);
+      EXPECT_EQ(Contents(), file.bytes);
+      EXPECT_EQ(DirectoryNames(), std::vector<std::string>{"PCBOARD.SYS"});
+    }
   }
 }
 

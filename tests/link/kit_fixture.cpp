@@ -4,9 +4,15 @@
 #include <sys/socket.h>
 #include <unistd.h>
 
+#include <utility>
+
 namespace kesl::testing {
 
 KitFixture::KitFixture(bool remote, int ansiLevel) : console_(host::LocalConsole::Headless()) {
+  // As for the door's children: their error output is kept for the error log.
+  host::ChildChannels channels;
+  channels.keepErrors = true;
+  commands_.set_channels(std::move(channels));
   kit_ = std::make_unique<link::DoorKit>(*console_, clock_, files_, commands_, map_);
   host::ScreenModel& screen = console_->screen();
   screen.DefineWindow(1, 1, 1, 23, 80);

@@ -57,6 +57,28 @@ TEST(PrintCoded, MacrosComeFromTheHook) {
   EXPECT_EQ(fixture.screen().RowText(1).substr(0, 18), "Back to The Board!");
 }
 
+TEST(PrintCoded, LiteralTextIsShownAsItIsItsAtsNeverCodesOrMacros) {
+  const struct { const char* text; } cases[] = {
+      {"EVIL @WAIT@ @X1Fguy"}, {"@@"}, {"a@"}, {"@X"}, {"mail@host.org"}, {"@"},
+  };
+  for (const auto& c : cases) {
+    KitFixture fixture(true);
+    int macros = 0;
+    fixture.kit().hooks.expandMacro = [&](std::string_view) {
+      ++macros;
+      return std::string("MACRO");
+    };
+    const std::string text = c.text;
+    PrintCoded(fixture.kit(), "@X0E[" + Literal(text) + "]@X0F!");
+    EXPECT_EQ(fixture.Sent(), std::string(1, kEsc) + "[1;33;40m[" + text + "]" + kEsc + "[1;37;40m!") << text;
+    EXPECT_EQ(fixture.screen().RowText(1).substr(0, text.size() + 3), "[" + text + "]!") << text;
+    for (size_t col = 2; col <= text.size() + 1; ++col)
+      EXPECT_EQ(fixture.screen().At(1, static_cast<int>(col)).attr, 14) << text << ", column " << col;
+    EXPECT_EQ(macros, 0) << text;
+  }
+  EXPECT_EQ(Literal("plain"), "plain");  // text without "@" is as it was
+}
+
 TEST(PrintLine, ColourBeepAndLineEnds) {
   KitFixture fixture(true);
   fixture.kit().state.pageBellFlag = -1;

@@ -3,6 +3,7 @@
 #include <gtest/gtest.h>
 
 #include "link/comm_port.h"
+#include "link/drop_dispatch.h"
 #include "link/kit_fixture.h"
 #include "support/scratch_dir.h"
 
@@ -93,6 +94,37 @@ TEST_F(StartupTest, TokensAreCutInTheirFixedOrder) {
     EXPECT_EQ(config.addrText, c.addr) << c.tail;
     EXPECT_EQ(config.lockedRate, c.locked) << c.tail;
     EXPECT_EQ(config.networkMode, c.network) << c.tail;
+  }
+}
+
+TEST(DropFileTypeGuess, TheNameTellsTheTypeWhateverItsCase) {
+  const struct { const char* path; const char* type; } cases[] = {
+      {"C:\\NODE1\\DOOR.SYS", "DOORSYS"},       {"C:\\NODE1\\door.sys", "DOORSYS"},
+      {"/srv/bbs/node1/Door.Sys", "DOORSYS"},     {"C:\\PCB\\pcboard.sys", "PCB14"},
+      {"C:\\WC\\callinfo.bbs", "WILDCAT"},      {"C:\\RBBS\\dorinfo1.def", "RBBS"},
+      {"C:\\DORINFO\\DOOR.SYS", "RBBS"},        // the later test wins, as in the fixed order
+      {"C:\\BBS\\USER.DAT", "PCB14"},           // nothing to tell: the default stays
+      {"C:\\BBS\\DOOR.SYS.OLD", "PCB14"},
+  };
+  for (const auto& c : cases) EXPECT_EQ(GuessDropFileType(c.path, "PCB14"), c.type) << c.path;
+}
+
+TEST_F(StartupTest, ALowerCaseDoorSysIsReadAsOneAndNeverAsAPcboardRecord) {
+  const std::string bytes = ScratchDir::Read(dir_.path() / "DOOR.SYS");
+  std::filesystem::rename(dir_.path() / "DOOR.SYS", dir_.path() / "door.sys");
+  dir_.Write("LOWER.CFG", "C:\\door.sys\r\nThe Board\r\nSam\r\nSysop\r\n");
+  KitFixture guessed(false);
+  EXPECT_TRUE(StartUp(guessed, "LOWER.CFG").empty()) << guessed.screen().RowText(1);
+  EXPECT_EQ(guessed.kit().config.dropFileType, "DOORSYS");
+  EXPECT_EQ(guessed.kit().caller.userName, "JOHN DOE");
+
+  // Named as a PCBoard file, the text file is refused at start and left alone.
+  for (const char* type : {"PCB121", "PCB122"}) {
+    KitFixture forced(false);
+    EXPECT_EQ(StartUp(forced, std::string("LOWER.CFG ") + type),
+              std::vector<std::string>{"C:\\door.sys is not a PCBOARD.SYS record: offset 0 holds \"CO\", not a flag"})
+        << type;
+    EXPECT_EQ(ScratchDir::Read(dir_.path() / "door.sys"), bytes) << type;
   }
 }
 

@@ -81,6 +81,13 @@ TEST_F(DesktopTest, SettingsAreLinesFourAndSevenCutTo25AndTrimmed) {
   ASSERT_TRUE(ReadServerSettings(server_, &problem));
   EXPECT_EQ(server_.settings.workDir, "C:\\KESL");
   EXPECT_EQ(server_.settings.commentFile, "C:\\KESL\\A-VERY-LONG-COMME");
+
+  // A Linux work directory longer than its 25 characters.
+  dir.Write("KESL.CFG", "1\r\nD:\\\r\n3\r\n/srv/bbs/doors/kesl/work/directory\r\n0\r\nx\r\nC:\\C.TXT\r\n8\r\n9\r\n"
+                        "10\r\n11\r\n12\r\n13\r\n");
+  EXPECT_FALSE(ReadServerSettings(server_, &problem));
+  EXPECT_EQ(problem, "KESL.CFG line 4 is cut to \"/srv/bbs/doors/kesl/work/\":|"
+                     "give the directory a drive letter in KESLHOST.CFG (C:\\KESL).");
 }
 
 }  // namespace

@@ -87,6 +87,24 @@ TEST_F(UserMail, TheChosenCallerGetsANumberedLineForEachWaitingFile) {
   EXPECT_FALSE(f.Exists("MAIL.OUT"));
 }
 
+TEST_F(UserMail, APosterThatFailsLeavesTheMailInMailOut) {
+  ServerFixture g;
+  g.WriteProgram("MSGPOST.EXE", "exit 2");
+  g.dir().Write("POST2USR.CFG", "x");
+  g.dir().Write("WAITREQF.DAT", "ANN SMITH,1F0.OK,12-29-2026\r\n");
+  g.dir().Write("1F0.OK", "C:\\KESL\\1F0\\ONE.ZIP\r\n");
+  testing::ScreenWatch watch(g);
+  screen::Toolkit kit(g.screen(), watch);
+  Server server(kit, g.server().files, g.server().commands, g.server().clock);
+  g.Script(Key("\r"), Key("\r"), Key("\r"));  // the first caller, YES, OK
+  SendMailToUser(server);
+  EXPECT_EQ(g.events().left(), 0u);
+  bool shown = false;
+  for (size_t n = 1; n <= watch.screens.size(); ++n) shown = shown || watch.Shown(n, "MSGPOST failed: MAIL.OUT kept");
+  EXPECT_TRUE(shown) << (watch.screens.empty() ? "" : watch.screens.back());
+  EXPECT_NE(g.Read("MAIL.OUT").find(" Dear ANN SMITH,"), std::string::npos);
+}
+
 // The list line cuts a name to 20 characters; the mail goes to the whole
 // name of the record (once "To: A CALLER WITH A VER", a user who does not exist).
 TEST_F(UserMail, ALongNameIsAddressedWhole) {

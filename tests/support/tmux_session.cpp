@@ -97,6 +97,8 @@ bool TmuxSession::WaitForEnd(int timeoutMs) const {
   return ProgramEnded();
 }
 
+void TmuxSession::CloseTerminal() const { Tmux({"kill-server"}); }
+
 TmuxSession::~TmuxSession() {
   Tmux({"kill-server"});
   unlink(config_.c_str());

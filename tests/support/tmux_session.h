@@ -27,6 +27,9 @@ class TmuxSession {
   // under load its notice of the end can come late, so this looks at the process).
   bool ProgramEnded() const;
   bool WaitForEnd(int timeoutMs) const;
+  // The sysop's terminal goes away: the tmux server ends, and the pane's
+  // program gets the hang-up of its terminal.
+  void CloseTerminal() const;
 
  private:
   int Tmux(const std::vector<std::string>& arguments, std::string* output = nullptr) const;

@@ -172,6 +172,14 @@ void ZmodemTerminal::Show(std::string bytes) {
     return;
   }
   Feed(std::string_view(bytes).substr(0, at));
+  if (cancelDownloads_) {
+    // The header's line is dropped; the sender gives up on the abort.
+    ++cancelled_;
+    WriteAll(master_, std::string(10, '\x18') + std::string(10, '\b'));
+    size_t end = bytes.find('\n', at);
+    if (end != std::string::npos) Show(bytes.substr(end + 1));
+    return;
+  }
   std::string after = Receive(bytes.substr(at));
   if (!after.empty()) Show(after);
 }

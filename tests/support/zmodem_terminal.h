@@ -55,6 +55,11 @@ class ZmodemTerminal {
   const std::string& received() const { return received_; }
   // The caller hangs up once this many bytes of a download have reached rz.
   void HangUpAfter(size_t bytes) { hangUpAfter_ = bytes; }
+  // The caller cancels every download: the terminal answers the sender's
+  // ZRQINIT with the Zmodem abort (CAN CAN ...) instead of starting rz.
+  void CancelDownloads() { cancelDownloads_ = true; }
+  // How many downloads the caller cancelled.
+  int cancelled() const { return cancelled_; }
   // Bytes the caller sends right after each session (a receiver's closing "OO").
   void SendAfterSessions(std::string bytes) { afterSession_ = std::move(bytes); }
   // The telnet commands the door sent (see TelnetPeer::commands); "" without telnet.
@@ -81,6 +86,8 @@ class ZmodemTerminal {
   std::string held_;
   std::string received_;
   size_t hangUpAfter_ = 0;
+  bool cancelDownloads_ = false;
+  int cancelled_ = 0;
   std::string afterSession_;
   std::unique_ptr<TelnetPeer> telnet_;
   std::vector<Session> sessions_;

@@ -6,7 +6,10 @@
 #include <string>
 #include <vector>
 
+#include "host/file_system.h"
+#include "host/host_map.h"
 #include "host/run_time_error.h"
+#include "support/scratch_dir.h"
 
 namespace kesl::text {
 namespace {
@@ -71,6 +74,26 @@ TEST(TextItems, ReadingPastTheEndIsARunTimeError) {
       EXPECT_EQ(e.number, host::run_time::kInputPastEnd) << "bytes \"" << bytes << "\"";
       EXPECT_EQ(e.detail, "input past end of file");
     }
+  }
+}
+
+TEST(TextItems, ReadingPastTheEndOfAFileNamesTheFile) {
+  testing::ScratchDir scratch;
+  scratch.Write("CDLIST.CFG", "D:\\,DL\r\n");
+  host::HostMap map;
+  map.SetDrive('C', scratch.str(), false);
+  host::PathResolver resolver(map);
+  host::DosFileSystem files(resolver);
+  host::File file;
+  ASSERT_EQ(files.Open("C:\\CDLIST.CFG", host::FileMode::kInput, &file), 0);
+  ReadItem(file);
+  ReadItem(file);
+  try {
+    ReadItem(file);
+    ADD_FAILURE() << "read past the end";
+  } catch (const host::RunTimeError& e) {
+    EXPECT_EQ(e.number, host::run_time::kInputPastEnd);
+    EXPECT_EQ(e.detail, "reading past the end of C:\\CDLIST.CFG");
   }
 }
 
