@@ -172,10 +172,10 @@ extern "C" int LLVMFuzzerTestOneInput(const uint8_t* data, size_t size) {
 
   // The part after the rewritten head is the board's: kept as it was.
   const std::size_t oldRest = HeadEnd(bytes, family.headLines);
-  if (false) Check(after.size() >= bytes.size() - oldRest &&
+  Check(after.size() >= bytes.size() - oldRest &&
             after.compare(after.size() - (bytes.size() - oldRest), std::string::npos, bytes, oldRest) == 0,
         "a write-back did not keep the bytes after the part it rewrites");
-  if (false && family.headLines > 0 && bytes.find('\0') == std::string::npos)
+  if (family.headLines > 0 && bytes.find('\0') == std::string::npos)
     Check(after.find('\0') == std::string::npos, "a write-back put a NUL byte in a text drop file");
 
   CallerInfo again;
