@@ -9,6 +9,10 @@ namespace kesl::link {
 namespace {
 
 constexpr int kLocalType = 0;
+// Boards often write 0 as the rate of a telnet caller; a rate of 0 means a
+// local call everywhere in the door (copies kept, waiting files not
+// collected), so a remote caller without a rate is taken at this one.
+constexpr int32_t kUnstatedRemoteRate = 115200;
 
 }  // namespace
 
@@ -29,6 +33,7 @@ DropFileResult ReadDoor32Sys(host::FileSystem& files, const LinkConfig& config, 
     s.baudRate = 1;
     s.portNumber = 0;
   } else {
+    if (s.connectRate <= 0) s.connectRate = kUnstatedRemoteRate;
     s.baudRate = s.connectRate;
     s.portNumber = 1;
   }

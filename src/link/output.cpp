@@ -98,7 +98,10 @@ std::string Literal(std::string_view text) {
   std::string out;
   out.reserve(text.size());
   for (char c : text) {
-    out.push_back(c);
+    // A control byte (ESC above all) would reach the caller's terminal as a
+    // command of its own: it is shown as "?".
+    const auto byte = static_cast<unsigned char>(c);
+    out.push_back(byte < 0x20 || byte == 0x7F ? '?' : c);
     if (c == '@') out.push_back('\0');
   }
   return out;

@@ -14,7 +14,8 @@ namespace kesl::link {
 
 // Text from outside the system (a caller's name, what a caller typed, a
 // line of a request or waiting list) made fit to stand in coded text: it is
-// shown as it is, an "@" in it never starting a colour code or a macro.
+// shown as it is, an "@" in it never starting a colour code or a macro,
+// a control byte (ESC, BEL, CR ...) never acting on a terminal: it shows as "?".
 // Sysop data (screens, descriptions, disc names, prompts) keeps its codes
 // and is not passed through it. Cut or pad the text before: the result is
 // one byte longer for each "@".

@@ -14,8 +14,9 @@ namespace kesl::link {
 namespace {
 
 // A DOOR32.SYS as a board writes it for a telnet caller on socket `handle`.
-std::vector<std::string> Door32Lines(const std::string& type, const std::string& handle) {
-  return {type, handle, "115200", "Mystic 1.12 A48", "17", "John Q Doe", "Sparky", "110", "45", "1", "3"};
+std::vector<std::string> Door32Lines(const std::string& type, const std::string& handle,
+                                     const std::string& rate = "115200") {
+  return {type, handle, rate, "Mystic 1.12 A48", "17", "John Q Doe", "Sparky", "110", "45", "1", "3"};
 }
 
 const FieldTable kDoor32Fields = {
@@ -83,6 +84,23 @@ TEST_F(Door32SysTest, TheLineIsTheNamedSocketWhateverLineOneSays) {
     EXPECT_EQ(state.baudRate, c.baud) << c.what;
     EXPECT_EQ(state.portNumber, c.port) << c.what;
     EXPECT_EQ(state.lineEntry, c.entry) << c.what;
+  }
+}
+
+TEST_F(Door32SysTest, ARemoteCallerWithoutARateIsNoLocalCall) {
+  const struct { const char* what; std::string type, handle, rate; int32_t connect, baud; } cases[] = {
+      {"telnet socket, rate 0", "2", Socket(), "0", 115200, 115200},
+      {"serial type, rate missing", "1", "-1", "", 115200, 115200},
+      {"telnet socket, rate given", "2", Socket(), "38400", 38400, 38400},
+      {"local call, rate 0", "0", "-1", "0", 0, 1},
+  };
+  for (const auto& c : cases) {
+    Place("DOOR32.SYS", Lines(Door32Lines(c.type, c.handle, c.rate)));
+    CallerInfo caller;
+    CallState state;
+    ASSERT_FALSE(ReadDoor32Sys(files_, config_, &caller, &state)) << c.what;
+    EXPECT_EQ(state.connectRate, c.connect) << c.what;
+    EXPECT_EQ(state.baudRate, c.baud) << c.what;
   }
 }
 

@@ -77,6 +77,10 @@ TEST(PrintCoded, LiteralTextIsShownAsItIsItsAtsNeverCodesOrMacros) {
     EXPECT_EQ(macros, 0) << text;
   }
   EXPECT_EQ(Literal("plain"), "plain");  // text without "@" is as it was
+  // Control bytes would act on the caller's terminal: each is shown as "?".
+  EXPECT_EQ(Literal("EVIL\x1b[2J\aguy\r\x7f"), "EVIL?[2J?guy??");
+  EXPECT_EQ(Literal(std::string("a\0b", 3)), "a?b");
+  EXPECT_EQ(Literal("\x80\xC4\xFF"), "\x80\xC4\xFF");  // CP437 letters and boxes stay
 }
 
 TEST(PrintLine, ColourBeepAndLineEnds) {
