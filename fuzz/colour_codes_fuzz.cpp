@@ -1,11 +1,13 @@
-// Colour codes and macros. The first input byte chooses the caller's ANSI
-// level and how the rest is used; the rest is a message text.
+// Colour codes, outside text and macros. The first input byte chooses the
+// caller's ANSI level and how the rest is used; the rest is a message text.
 // - PrintCoded: the caller receives the text with "@X" + background and
 //   foreground hex digits as the colour's ANSI sequence (nothing without
 //   ANSI), "@Xb", "@Xi" and "@Xn" as blink, inverse and normal, "@@" as
-//   nothing, "@NAME@" as the macro's text and a lone "@" dropped; the local
-//   screen shows the same text without the sequences, and the kit's colour
-//   is the last colour code's.
+//   nothing, "@" and NUL as "@", "@NAME@" as the macro's text and a lone "@"
+//   dropped; the local screen shows the same text without the sequences,
+//   and the kit's colour is the last colour code's.
+// - Literal: outside text reaches the caller as it is (a control byte as
+//   "?"), its "@" signs starting no code or macro.
 // - ExpandMacro: the text names no macro and gives nothing, or gives the
 //   caller's data (fixed-width fields at their width, numbers in number
 //   form) for the caller the rest of the text describes.
@@ -52,6 +54,12 @@ Rendering Render(std::string_view text, bool ansi) {
       out.local += text[i++];
       continue;
     }
+    if (i + 1 < text.size() && text[i + 1] == '\0') {  // a plain "@"
+      out.remote += '@';
+      out.local += '@';
+      i += 2;
+      continue;
+    }
     if (i + 1 < text.size() && text[i + 1] == 'X') {
       const char code = i + 2 < text.size() ? text[i + 2] : '\0';
       if (code == 'b' || code == 'i' || code == 'n') {
@@ -80,6 +88,24 @@ Rendering Render(std::string_view text, bool ansi) {
     i = close + 1;
   }
   return out;
+}
+
+// Outside text through Literal: shown as it is, control bytes as "?", whatever "@" it holds.
+void CheckLiteral(const fuzz::ScratchArea& area, std::string_view text, bool ansi) {
+  fuzz::DoorHarness harness(area, true);
+  link::DoorKit& kit = harness.kit();
+  kit.state.ansiLevel = ansi ? 1 : 0;
+  kit.hooks.expandMacro = [](std::string_view) -> std::string {
+    Check(false, "a literal text expanded a macro");
+    return "";
+  };
+  const int fg = kit.state.currentFg, bg = kit.state.currentBg;
+  link::PrintCoded(kit, link::Literal(text));
+  std::string shown(text);
+  for (char& ch : shown)
+    if (static_cast<unsigned char>(ch) < 0x20 || ch == 0x7F) ch = '?';
+  Check(harness.caller()->Finish() == shown, "a literal text does not reach the caller as it is");
+  Check(kit.state.currentFg == fg && kit.state.currentBg == bg, "a literal text changed the colour");
 }
 
 void CheckPrintCoded(const fuzz::ScratchArea& area, std::string_view text, bool ansi) {
@@ -167,6 +193,7 @@ extern "C" int LLVMFuzzerTestOneInput(const uint8_t* data, size_t size) {
   if (size < 1) return 0;
   const std::string_view text = fuzz::AsText(data + 1, size - 1);
   if (data[0] & 2) CheckMacro(area, text);
+  else if (data[0] & 4) CheckLiteral(area, text, data[0] & 1);
   else CheckPrintCoded(area, text, data[0] & 1);
   area.CheckOutsideUntouched();
   return 0;
