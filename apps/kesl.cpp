@@ -12,6 +12,7 @@
 #include "host/host.h"
 #include "host/local_console.h"
 #include "host/run_time_error.h"
+#include "door/door_logs.h"
 #include "door/door_records.h"
 #include "door/run_door.h"
 #include "link/door_commands.h"
@@ -51,6 +52,7 @@ int main(int argc, char** argv) {
   int exitCode = 0;
   try {
     door::Door door(kit);
+    host->SetProblemReport([&door](const std::string& problem) { door::WriteDriveProblem(door, problem); });
     door::RunDoor(door, tail, attachTerminal);
   } catch (const link::DoorEnded& ended) {
     exitCode = ended.exitCode;

@@ -13,6 +13,7 @@
 #include "screen/toolkit.h"
 #include "server/run_server.h"
 #include "server/server_commands.h"
+#include "server/server_log.h"
 
 int main(int argc, char** argv) {
   using namespace kesl;
@@ -54,6 +55,7 @@ int main(int argc, char** argv) {
   server::ServerCommands commands(host->commands(), *console);
   server::Server server(toolkit, host->files(), commands, host->clock());
   server.hostMap = &host->map();
+  host->SetProblemReport([&server](const std::string& problem) { server::WriteDriveProblem(server, problem); });
   server.reloadHostMap = [&host](std::string* mapError) { return host->ReloadMap(mapError); };
   int exitCode = 0;
   std::string failure;

@@ -11,12 +11,16 @@
 #                                   with a door32.sys naming its connection, and the
 #                                   door is started on it as a Linux board starts it
 #
-# With KESL_BIN=DIR the programs in DIR are used and nothing is installed or built.
+# With KESL_BIN=DIR the programs in DIR are used and nothing is installed or built
+# (--prepare takes kesl_cd from there too, else from build/bin).
 #
 # The door runs on a copy, so the repository stays as it is. Git keeps no
 # file times, and a CD number sums the dates and times that DIR shows for a
 # disc's root, so the copy's disc trees get fixed times before the door's CD
-# check compares them with the numbers in the index files.
+# check compares them with the numbers in the index files. The SOUNDS disc
+# then becomes an ISO image in drive E: (made by genisoimage from its tree)
+# and is published from there with kesl_cd --publish, as a sysop publishes
+# a disc: its index file, list files and catalogue entry are written anew.
 set -euo pipefail
 repo="$(cd "$(dirname "${BASH_SOURCE[0]}")/.." && pwd)"
 cd "$repo"
@@ -33,7 +37,12 @@ stamps=(
 )
 
 prepare() {
-  local dir="$1"
+  local dir="$1" bin="$2"
+  if [ ! -x "$bin/kesl_cd" ]; then
+    echo "demo.sh: no $bin/kesl_cd: build the programs first (cmake --build build) or set KESL_BIN" >&2
+    exit 1
+  fi
+  bin="$(cd "$bin" && pwd)"
   if [ -e "$dir" ] && [ -n "$(ls -A "$dir")" ]; then
     echo "demo.sh: $dir exists and is not empty" >&2
     exit 1
@@ -45,12 +54,17 @@ prepare() {
     # In UTC, the zone of the demo's host map (its TZ: entry), whatever the shell's.
     find "$dir/${entry%%|*}" -exec env TZ=UTC touch -h -d "${entry#*|}" {} +
   done
+  # The second CD drive holds an image of the SOUNDS disc, published as a sysop does.
+  genisoimage -quiet -J -R -V SOUNDS -o "$dir/discs/SOUNDS.ISO" "$dir/discs/SOUNDS"
+  (cd "$dir/board/KESL" &&
+     KESL_HOST="$dir/board/KESL/KESLHOST.CFG" "$bin/kesl_cd" --publish E: --name SOUNDS --index SOUNDS.IDX \
+       --lists 'C:\KESL\LISTS\SOUNDS' >/dev/null)
 }
 
 usage="Usage: scripts/demo.sh [--prepare DIR | --telnet [PORT]]"
 if [ "${1:-}" = "--prepare" ]; then
   [ $# -eq 2 ] || { echo "$usage" >&2; exit 1; }
-  prepare "$2"
+  prepare "$2" "${KESL_BIN:-$repo/build/bin}"
   exit 0
 fi
 telnet_port=""
@@ -76,7 +90,7 @@ fi
 
 if [ -n "$telnet_port" ]; then
   scratch="$(mktemp -d "${TMPDIR:-/tmp}/kesl-telnet.XXXXXX")"
-  prepare "$scratch"
+  prepare "$scratch" "$bin"
   echo "The demo board is in $scratch (drive C: is $scratch/board)."
   echo "Call it with:  telnet 127.0.0.1 $telnet_port   (Ctrl-C here ends the board)"
   echo "Each call's logs: $scratch/board/KESL/DOORS0n.LOG and ERRORS0n.LOG (n: the node)."
@@ -84,7 +98,7 @@ if [ -n "$telnet_port" ]; then
 fi
 
 scratch="$(mktemp -d "${TMPDIR:-/tmp}/kesl-demo.XXXXXX")"
-prepare "$scratch"
+prepare "$scratch" "$bin"
 echo "The demo board is in $scratch (drive C: is $scratch/board)."
 cd "$scratch/board/KESL"
 export KESL_HOST="$scratch/board/KESL/KESLHOST.CFG"

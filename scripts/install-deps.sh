@@ -5,7 +5,7 @@ set -euo pipefail
 
 packages=(build-essential cmake pkg-config googletest libgtest-dev libgmock-dev
           libbenchmark-dev libncurses-dev libvterm-dev libtelnet-dev lrzsz zip unzip faketime tmux telnet clang
-          tzdata)
+          tzdata libisofs-dev libarchive-dev genisoimage xorriso libarchive-tools)
 
 missing=()
 for p in "${packages[@]}"; do

@@ -27,6 +27,7 @@ class Directory:
     archives: list
     layout: int = 1  # 1: size in columns 15-21, date 24-31; 2: size 16-22, date 25-32
     header: list = None  # the 6 header lines (line 4 begins with 12 hyphens)
+    description_file: str = None  # FILES.BBS or DESCRIPT.ION written into the directory on the disc
 
 
 @dataclass
@@ -37,6 +38,7 @@ class Disc:
     tree: str  # where the tree lies, relative to demo/
     directories: list
     readme: list = None  # README.TXT in the disc's root
+    image: str = None  # an ISO image of the tree that scripts/demo.sh makes and publishes (the drive it is in)
 
 
 def list_header(disc, title, count):
@@ -192,7 +194,7 @@ SOUNDS = Disc(
             A("CHIPTUNE.ZIP", "06-16-95", "Chip Tunes - 12 tiny tracker songs"),
             A("NIGHTRUN.ZIP", "07-01-95", "Night Run - 8-channel techno module"),
             A("SUNRISE.ZIP", "02-22-95", "Sunrise - ambient S3M in 16 channels"),
-        ], layout=1),
+        ], layout=1, description_file="FILES.BBS"),
         Directory("SPLAYER.LST", "PLAYERS", "Players and Trackers", [
             A("MODPLAY.ZIP", "05-25-95", "Mod Player - plays MOD and S3M on SB or GUS"),
             A("TRACKER3.ZIP", "03-08-95", "Tracker 3 - compose your own modules"),
@@ -202,7 +204,7 @@ SOUNDS = Disc(
             A("BOOMS.ZIP", "01-14-95", "Booms - 20 explosion sound effects"),
             A("DOORBELL.ZIP", "04-28-95", "Door Bells - rings, chimes and knocks"),
             A("VOICES.ZIP", "06-02-95", "Voices - spoken words for your programs"),
-        ], layout=1),
+        ], layout=1, description_file="DESCRIPT.ION"),
     ],
     readme=[
         "KESL DEMO DISC: SOUNDS",
@@ -210,9 +212,11 @@ SOUNDS = Disc(
         "",
         "Music modules, players and sound effects: MODS, PLAYERS, WAVES.",
         "",
-        "This disc is not in a drive on the demo board: callers see it as",
-        "off-line (RL) and may ask for its archives with an off-line request.",
+        "On the demo board this disc is an ISO image in drive E:, made from",
+        "this tree and published by kesl_cd --publish: its lists are written",
+        "from FILES.BBS (MODS), DESCRIPT.ION (WAVES) and FILE_ID.DIZ (PLAYERS).",
     ],
+    image="E:",
 )
 
 BOARD_FILES = Disc(
@@ -234,4 +238,4 @@ DISCS = [GAMES, UTILS, SOUNDS, BOARD_FILES]
 
 # What `kesl_cd D:` prints for each disc tree after the stamping of
 # scripts/demo.sh; the index headers carry these numbers.
-CD_NUMBERS = {"GAMES": 23248, "UTILS": 14651, "SOUNDS": 12623, "BOARD FILES": 0}
+CD_NUMBERS = {"GAMES": 23248, "UTILS": 14651, "SOUNDS": 12625, "BOARD FILES": 0}

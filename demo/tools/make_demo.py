@@ -118,13 +118,28 @@ def write_disc(disc, cd_number):
             lines.append(list_line(archive, len(data), directory.layout))
             lines.extend(continuation_line(text) for text in archive.more)
         write(f"{WORK}/LISTS/{directory.list_file}", dos_text(lines))
+        if directory.description_file:
+            write(f"{disc.tree}/{directory.path.replace(chr(92), '/')}/{directory.description_file}",
+                  description_file(directory))
     write(f"{WORK}/{disc.index_file}", dos_text(index))
+
+
+def description_file(directory):
+    """The directory's FILES.BBS (names, descriptions, "|" continuation lines)
+    or DESCRIPT.ION (lower-case names, one line each), as sysops keep them."""
+    if directory.description_file == "FILES.BBS":
+        lines = [f"--- {directory.title} ---"]
+        for archive in directory.archives:
+            lines.append(f"{archive.name:<12} {archive.description}")
+            lines.extend(f"             | {text.strip()}" for text in archive.more)
+        return dos_text(lines)
+    return dos_text([f"{archive.name.lower()} {archive.description}" for archive in directory.archives])
 
 
 def write_settings():
     cd_count = len(catalogue.DISCS)
     write(f"{WORK}/KESL.CFG", dos_text([
-        "1", "D:\\", str(cd_count), "C:\\KESL", "0", "unused", "C:\\KESL\\COMMENT.TXT",
+        "2", "D:\\", str(cd_count), "C:\\KESL", "0", "unused", "C:\\KESL\\COMMENT.TXT",
         "500", "20", "unused", "DOORS.LOG", "ERRORS.LOG", "10",
     ]))
     entries = []
@@ -136,13 +151,16 @@ def write_settings():
     write(f"{WORK}/KESLHOST.CFG", (
         "; Where the demo board's DOS drives live, relative to this file.\n"
         "; C: is the board's hard disk; D: is the CD-ROM drive, holding the GAMES disc.\n"
-        "; Put another disc in the drive by pointing D: at ../../discs/UTILS or\n"
-        "; ../../discs/SOUNDS: the door's CD check then finds that disc on-line instead.\n"
-        "; E: is a second CD drive that only the request server uses (the door checks\n"
-        "; D: alone): a request for the UTILS disc is served from it by kesl_frs.\n"
+        "; Put another disc in the drive by pointing D: at ../../discs/UTILS: the\n"
+        "; door's CD check then finds that disc on-line instead.\n"
+        "; E: is a second CD drive holding an ISO image of the SOUNDS disc, read in\n"
+        "; place (scripts/demo.sh makes it and publishes it with kesl_cd --publish).\n"
+        "; F: is a drive that only the request server uses (the door checks D: and\n"
+        "; E:): a request for the UTILS disc is served from it by kesl_frs.\n"
         "C:  ..\n"
         "D:  ../../discs/GAMES  cdrom\n"
-        "E:  ../../discs/UTILS  cdrom\n"
+        "E:  ../../discs/SOUNDS.ISO  cdrom\n"
+        "F:  ../../discs/UTILS  cdrom\n"
         "; DIR shows file times in this zone: the CD numbers in the index files hold\n"
         "; in whatever zone the shell or service that starts a program is.\n"
         "TZ:  UTC\n").encode("ascii"))

@@ -43,4 +43,9 @@ void WriteActivityLog(Door& door, std::string_view line) {
 
 void WriteErrorLog(Door& door, std::string_view line) { AppendLogLine(door, door.settings.errorLogName, line); }
 
+void WriteDriveProblem(Door& door, const std::string& problem) {
+  if (door.settings.errorLogName.empty()) return;
+  WriteErrorLog(door, "! " + LogStamp(door) + " KESL v1.2b: " + problem);
+}
+
 }  // namespace kesl::door

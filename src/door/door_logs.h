@@ -19,6 +19,11 @@ std::string LogName(std::string_view configuredName, int nodeNumber);
 
 // "MM-DD-YYYY HH:MM:SS" of the clock, as every log line carries it.
 std::string LogStamp(Door& door);
+
+// The error-log line of a drive that cannot be read (a damaged disc
+// image), from the host's problem report; nothing before the settings name
+// the error log.
+void WriteDriveProblem(Door& door, const std::string& problem);
 // "MM-DD-YYYY" of the clock.
 std::string DateStamp(Door& door);
 

@@ -48,8 +48,11 @@ int CopySurvivors(host::File& source, host::File& target, const std::function<bo
 
 }  // namespace
 
-RewriteResult RewriteFile(host::FileSystem& files, std::string_view sharedFile, std::string_view temporaryFile,
-                          const std::function<bool(std::string* line)>& keep, bool deleteWhenEmpty) {
+namespace {
+
+RewriteResult Rewrite(host::FileSystem& files, std::string_view sharedFile, std::string_view temporaryFile,
+                      const std::function<bool(std::string* line)>& keep, bool deleteWhenEmpty,
+                      const std::vector<std::string>& appended) {
   RewriteResult result;
   ExchangeLock lock(files, sharedFile);
   if ((result.error = lock.error())) return result;
@@ -59,6 +62,11 @@ RewriteResult RewriteFile(host::FileSystem& files, std::string_view sharedFile, 
   if ((result.error = files.OpenNew(temporaryFile, &target))) return result;
 
   result.error = CopySurvivors(source, target, keep, &result);
+  for (size_t i = 0; i < appended.size() && !result.error; ++i) {
+    result.error = target.WriteLine(appended[i]);
+    if (!result.error) ++result.kept;
+  }
+  if (!result.error && !appended.empty()) result.error = target.Sync();
   int closeError = target.Close();
   if (!result.error) result.error = closeError;
   source.Close();
@@ -72,6 +80,19 @@ RewriteResult RewriteFile(host::FileSystem& files, std::string_view sharedFile, 
   }
   files.Delete(temporaryFile);
   return result;
+}
+
+}  // namespace
+
+RewriteResult RewriteFile(host::FileSystem& files, std::string_view sharedFile, std::string_view temporaryFile,
+                          const std::function<bool(std::string* line)>& keep, bool deleteWhenEmpty) {
+  return Rewrite(files, sharedFile, temporaryFile, keep, deleteWhenEmpty, {});
+}
+
+RewriteResult RewriteFileAppending(host::FileSystem& files, std::string_view sharedFile,
+                                   std::string_view temporaryFile, const std::function<bool(std::string* line)>& keep,
+                                   const std::vector<std::string>& appended) {
+  return Rewrite(files, sharedFile, temporaryFile, keep, false, appended);
 }
 
 int64_t CountFileRecords(host::FileSystem& files, std::string_view sharedFile, size_t fieldsPerRecord) {

@@ -16,6 +16,7 @@
 #include <functional>
 #include <string>
 #include <string_view>
+#include <vector>
 
 #include "exchange/exchange_records.h"
 #include "host/file_system.h"
@@ -60,6 +61,12 @@ struct RewriteResult {
 // A missing shared file is error 2.
 RewriteResult RewriteFile(host::FileSystem& files, std::string_view sharedFile, std::string_view temporaryFile,
                           const std::function<bool(std::string* line)>& keep, bool deleteWhenEmpty = false);
+
+// As RewriteFile, with `appended` written after the kept lines, in the same
+// step (a catalogue entry updated where it stands or added at the end).
+RewriteResult RewriteFileAppending(host::FileSystem& files, std::string_view sharedFile,
+                                   std::string_view temporaryFile, const std::function<bool(std::string* line)>& keep,
+                                   const std::vector<std::string>& appended);
 
 // How many records of fieldsPerRecord fields the file holds, counted by its
 // fields (CountRecords); 0 when it is missing.

@@ -43,15 +43,23 @@ std::string Directory(const std::string& dosPath) {
 CommandInterpreter::CommandInterpreter(const PathResolver& resolver, FileSystem& files)
     : resolver_(resolver), files_(files), ownDirectory_(RunningProgramDirectory()) {}
 
-std::string CommandInterpreter::HostPathOf(const std::string& argument) const {
+std::string CommandInterpreter::HostPathOf(const std::string& argument, TemporaryCopies& copies) const {
   ResolvedPath resolved = resolver_.Resolve(argument);
+  if (resolved.exists && resolver_.OnImage(resolved.hostPath)) {
+    std::string copy = copies.CopyOf(resolved.hostPath, resolved.hostPath.substr(resolved.hostPath.find_last_of('/') + 1));
+    if (!copy.empty()) return copy;
+  }
   return resolved.hostPath.empty() ? argument : resolved.hostPath;
 }
 
-std::string CommandInterpreter::RealName(const std::string& argument) const {
+std::string CommandInterpreter::RealName(const std::string& argument, TemporaryCopies& copies) const {
   auto existing = [&](const std::string& name, std::string* real) {
     ResolvedPath resolved = resolver_.Resolve(name);
     if (resolved.error || !resolved.exists) return false;
+    if (resolver_.OnImage(resolved.hostPath)) {
+      *real = HostPathOf(name, copies);
+      return true;
+    }
     bool hasPath = name.find_first_of("\\/") != std::string::npos || (name.size() >= 2 && name[1] == ':');
     *real = hasPath ? resolved.hostPath : resolved.hostPath.substr(resolved.hostPath.find_last_of('/') + 1);
     return true;
@@ -83,6 +91,7 @@ CommandResult CommandInterpreter::Run(std::string_view commandLine) {
   if (name == "DIR") return RunDir(line.tail, out);
   if (name == "RENAME" || name == "REN") return RunRename(line.arguments);
 
+  TemporaryCopies copies(files_);
   std::string program = FindProgram(line.program, resolver_, ownDirectory_);
   std::vector<std::string> argv;
   ChildStdio stdio{-1, out, channels_.error};
@@ -95,7 +104,7 @@ CommandResult CommandInterpreter::Run(std::string_view commandLine) {
     if (IsOwnProgram(base)) {
       if (!line.tail.empty()) argv.push_back(line.tail);
     } else {
-      for (const std::string& arg : line.arguments) argv.push_back(RealName(arg));
+      for (const std::string& arg : line.arguments) argv.push_back(RealName(arg, copies));
     }
     takesCallerLine = base == "DSZ";
   } else if (base == "DSZ") {
@@ -116,7 +125,7 @@ CommandResult CommandInterpreter::Run(std::string_view commandLine) {
       } else if (!args[i].empty() && args[i][0] == '-') {
         options.push_back(args[i]);
       } else {
-        names.push_back(HostPathOf(args[i]));
+        names.push_back(HostPathOf(args[i], copies));
       }
     }
     argv = {program};
@@ -132,7 +141,7 @@ CommandResult CommandInterpreter::Run(std::string_view commandLine) {
       result.error = std::string(kBadCommand) + ": PKUNZIP (unzip stands in for PKUNZIP -v only)";
       return result;
     }
-    const std::string archive = HostPathOf(line.arguments[1]);
+    const std::string archive = HostPathOf(line.arguments[1], copies);
     argv = {program, "-v", archive};
     // unzip names the archive as it was given; the caller is shown the DOS name.
     filter = [hostLine = "Archive:  " + archive, dosLine = "Archive:  " + line.arguments[1]](std::string_view text) {

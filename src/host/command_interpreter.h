@@ -17,6 +17,8 @@
 //   meanwhile.
 // - Every other child reads /dev/null and writes to the local console (or
 //   /dev/null); " > FILE" and " >> FILE" redirect its standard output.
+// A file named to a Linux program that lies inside a disc image is handed
+// over as a temporary copy under its own name, removed when the child ends.
 // No shell ever sees the line: children are started with an argument vector.
 #pragma once
 
@@ -27,6 +29,7 @@
 
 #include "host/dos_path.h"
 #include "host/file_system.h"
+#include "host/temporary_copies.h"
 
 namespace kesl::host {
 
@@ -76,8 +79,8 @@ class CommandInterpreter final : public CommandRunner {
  private:
   CommandResult RunDir(const std::string& argument, int out);
   CommandResult RunRename(const std::vector<std::string>& arguments);
-  std::string RealName(const std::string& argument) const;
-  std::string HostPathOf(const std::string& argument) const;
+  std::string RealName(const std::string& argument, TemporaryCopies& copies) const;
+  std::string HostPathOf(const std::string& argument, TemporaryCopies& copies) const;
 
   const PathResolver& resolver_;
   FileSystem& files_;

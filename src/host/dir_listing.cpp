@@ -60,13 +60,21 @@ std::string VolumeSerial(const std::string& driveDirectory) {
   return text;
 }
 
-bool StatEntry(const std::string& path, Entry* entry) {
-  struct stat st;
-  if (stat(path.c_str(), &st) != 0) return false;
-  entry->directory = S_ISDIR(st.st_mode);
-  entry->size = entry->directory ? 0 : static_cast<unsigned long long>(st.st_size);
-  entry->modified = st.st_mtime;
+bool StatEntry(const PathResolver& resolver, const std::string& path, Entry* entry) {
+  std::optional<DriveEntry> found = resolver.BackendOf(path).Stat(path);
+  if (!found) return false;
+  entry->directory = found->directory;
+  entry->size = entry->directory ? 0 : found->size;
+  entry->modified = found->modified;
   return true;
+}
+
+// The host path of "." or ".." of a directory: in an image there are no
+// such entries to follow, so the directory or its parent stands for them.
+std::string DotPath(const PathResolver& resolver, const std::string& directory, const char* dot) {
+  if (!resolver.OnImage(directory)) return directory + "/" + dot;
+  if (std::string(dot) == ".") return directory;
+  return directory.substr(0, directory.find_last_of('/'));
 }
 
 }  // namespace
@@ -93,11 +101,12 @@ std::vector<std::string> DirListingLines(std::string_view argument, const PathRe
     letter = static_cast<char>(std::toupper(static_cast<unsigned char>(arg[0])));
     const DriveMapping* named = map.Drive(letter);
     if (named == nullptr) return {std::string("Invalid drive ") + letter + ":"};
-    if (!IsDirectory(named->directory)) return {"", std::string("Not ready reading drive ") + letter};
+    if (!resolver.DriveReady(letter)) return {"", std::string("Not ready reading drive ") + letter};
   }
   auto volumeLines = [&](char drive) -> std::vector<std::string> {
     const DriveMapping* mapping = map.Drive(drive);
-    return {"", std::string(" Volume in drive ") + drive + " has no label",
+    const std::string label = mapping ? resolver.BackendOf(mapping->directory).VolumeLabel() : "";
+    return {"", std::string(" Volume in drive ") + drive + (label.empty() ? " has no label" : " is " + label),
             " Volume Serial Number is " + VolumeSerial(mapping ? mapping->directory : "/")};
   };
 
@@ -106,7 +115,7 @@ std::vector<std::string> DirListingLines(std::string_view argument, const PathRe
   std::string pattern = "*.*";
   std::string singleFile;
   ResolvedPath whole = resolver.Resolve(arg.empty() ? "." : arg);
-  if (whole.error == 0 && whole.exists && IsDirectory(whole.hostPath)) {
+  if (whole.error == 0 && whole.exists && resolver.IsDirectoryPath(whole.hostPath)) {
     directory = whole.hostPath;
   } else {
     size_t cut = arg.find_last_of("\\/");
@@ -120,7 +129,7 @@ std::vector<std::string> DirListingLines(std::string_view argument, const PathRe
       last = arg.substr(2);
     }
     ResolvedPath dir = resolver.Resolve(dirPart.empty() ? "." : dirPart);
-    if (dir.error || !dir.exists || !IsDirectory(dir.hostPath)) {
+    if (dir.error || !dir.exists || !resolver.IsDirectoryPath(dir.hostPath)) {
       std::vector<std::string> lines = volumeLines(letter);
       lines.push_back("Path not found");
       return lines;
@@ -136,7 +145,7 @@ std::vector<std::string> DirListingLines(std::string_view argument, const PathRe
 
   std::string rest;
   std::optional<char> listedDrive = map.DriveOfHostPath(directory, &rest);
-  const bool cdrom = listedDrive && map.Drive(*listedDrive)->cdrom;
+  const bool cdrom = listedDrive && (map.Drive(*listedDrive)->cdrom || resolver.OnImage(directory));
   const bool isRoot = listedDrive ? rest.empty() : directory == "/";
   std::vector<std::string> lines = volumeLines(listedDrive.value_or('C'));
   lines.push_back(" Directory of " + resolver.DosPathOf(directory));
@@ -147,10 +156,11 @@ std::vector<std::string> DirListingLines(std::string_view argument, const PathRe
     for (const char* dot : {".", ".."}) {
       Entry entry;
       entry.shortName = dot;
-      if (MatchDosPattern(pattern, dot) && StatEntry(directory + "/" + dot, &entry)) entries.push_back(entry);
+      if (MatchDosPattern(pattern, dot) && StatEntry(resolver, DotPath(resolver, directory, dot), &entry))
+        entries.push_back(entry);
     }
   }
-  std::vector<std::string> names = ListDirectoryNames(directory);
+  std::vector<std::string> names = resolver.BackendOf(directory).Names(directory);
   std::vector<std::string> shortNames = AssignShortNames(names);
   std::vector<Entry> files;
   for (size_t i = 0; i < names.size(); ++i) {
@@ -158,7 +168,7 @@ std::vector<std::string> DirListingLines(std::string_view argument, const PathRe
     if (!singleFile.empty() ? names[i] != singleFile : !MatchDosPattern(pattern, shortNames[i])) continue;
     Entry entry;
     entry.shortName = shortNames[i];
-    if (StatEntry(directory + "/" + names[i], &entry)) files.push_back(entry);
+    if (StatEntry(resolver, directory + "/" + names[i], &entry)) files.push_back(entry);
   }
   std::sort(files.begin(), files.end(),
             [](const Entry& a, const Entry& b) { return a.shortName < b.shortName; });

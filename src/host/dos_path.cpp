@@ -7,9 +7,11 @@
 #include <algorithm>
 #include <cctype>
 #include <climits>
+#include <cstdio>
 #include <filesystem>
 
 #include "host/dos_error.h"
+#include "host/image_backend.h"
 #include "host/short_name.h"
 
 namespace kesl::host {
@@ -101,24 +103,82 @@ std::vector<std::string> ListDirectoryNames(const std::string& hostDirectory) {
   return names;
 }
 
+std::string MatchEntryName(const std::vector<std::string>& names, const std::vector<std::string>& longNames,
+                           std::string_view component) {
+  if (component.empty() || names.empty()) return "";
+  auto lookUp = [&](std::string_view wanted) {
+    std::string found = FindIgnoringCase(names, wanted);
+    for (size_t i = 0; found.empty() && i < longNames.size() && i < names.size(); ++i)
+      if (!longNames[i].empty() && EqualIgnoringCase(longNames[i], wanted)) found = names[i];
+    if (found.empty() && wanted.find('~') != std::string_view::npos) found = FindByAlias(names, wanted);
+    return found;
+  };
+  std::string found = lookUp(component);
+  if (found.empty()) {
+    std::string cut = CutToEightThree(component);
+    if (!cut.empty() && cut != component) found = lookUp(cut);
+  }
+  return found;
+}
+
 std::string MatchDirectoryEntry(const std::string& hostDirectory, std::string_view component) {
   std::string name(component);
   if (name.empty()) return "";
   if (Exists(JoinPath(hostDirectory, name))) return name;  // the common case costs one lstat
+  return MatchEntryName(ListDirectoryNames(hostDirectory), {}, name);
+}
 
-  std::vector<std::string> names = ListDirectoryNames(hostDirectory);
-  if (names.empty()) return "";
-  auto lookUp = [&](std::string_view wanted) {
-    std::string found = FindIgnoringCase(names, wanted);
-    if (found.empty() && wanted.find('~') != std::string_view::npos) found = FindByAlias(names, wanted);
-    return found;
-  };
-  std::string found = lookUp(name);
-  if (found.empty()) {
-    std::string cut = CutToEightThree(name);
-    if (!cut.empty() && cut != name) found = lookUp(cut);
-  }
-  return found;
+PathResolver::PathResolver(const HostMap& map)
+    : map_(map), report_([](const std::string& problem) { std::fprintf(stderr, "%s\n", problem.c_str()); }) {}
+
+PathResolver::~PathResolver() = default;
+
+void PathResolver::SetProblemReport(std::function<void(const std::string&)> report) { report_ = std::move(report); }
+
+DriveBackend& PathResolver::ImageOf(const std::string& imagePath) const {
+  std::unique_ptr<DriveBackend>& backend = images_[imagePath];
+  if (!backend)
+    backend = std::make_unique<ImageBackend>(imagePath, [this, imagePath](const std::string& problem) {
+      std::string drives;
+      for (char letter = 'A'; letter <= 'Z'; ++letter)
+        if (const DriveMapping* drive = map_.Drive(letter); drive && drive->directory == imagePath)
+          drives += std::string(drives.empty() ? "" : " ") + letter + ":";
+      if (report_) report_("Drive " + drives + " not ready, " + problem);
+    });
+  return *backend;
+}
+
+bool PathResolver::OnImage(const std::string& hostPath) const {
+  std::string below;
+  std::optional<char> letter = map_.DriveOfHostPath(hostPath, &below);
+  if (!letter) return false;
+  struct stat st;
+  return stat(map_.Drive(*letter)->directory.c_str(), &st) == 0 && S_ISREG(st.st_mode);
+}
+
+DriveBackend& PathResolver::BackendOf(const std::string& hostPath) const {
+  if (!OnImage(hostPath)) return directories_;
+  std::string below;
+  return ImageOf(map_.Drive(*map_.DriveOfHostPath(hostPath, &below))->directory);
+}
+
+bool PathResolver::DriveReady(char letter, std::string* problem) const {
+  const DriveMapping* drive = map_.Drive(letter);
+  if (drive == nullptr) return false;
+  if (OnImage(drive->directory)) return ImageOf(drive->directory).Ready(problem);
+  return IsDirectory(drive->directory);
+}
+
+std::string PathResolver::MatchEntry(const std::string& hostDirectory, std::string_view component) const {
+  if (!OnImage(hostDirectory)) return MatchDirectoryEntry(hostDirectory, component);
+  DriveBackend& image = BackendOf(hostDirectory);
+  return MatchEntryName(image.Names(hostDirectory), image.LongNames(hostDirectory), component);
+}
+
+bool PathResolver::IsDirectoryPath(const std::string& hostPath) const {
+  if (!OnImage(hostPath)) return IsDirectory(hostPath);
+  std::optional<DriveEntry> entry = BackendOf(hostPath).Stat(hostPath);
+  return entry && entry->directory;
 }
 
 ResolvedPath PathResolver::Resolve(std::string_view dosPath) const {
@@ -162,15 +222,15 @@ ResolvedPath PathResolver::Resolve(std::string_view dosPath) const {
     const std::string& part = parts[i];
     const bool last = i + 1 == parts.size();
     if (part == ".") {
-      if (last) result.exists = IsDirectory(current);
+      if (last) result.exists = IsDirectoryPath(current);
       continue;
     }
     if (part == "..") {
       if (current != driveRoot) current = Parent(current);
-      if (last) result.exists = IsDirectory(current);
+      if (last) result.exists = IsDirectoryPath(current);
       continue;
     }
-    std::string entry = MatchDirectoryEntry(current, part);
+    std::string entry = MatchEntry(current, part);
     if (entry.empty()) {
       if (!last) {
         result.error = dos_error::kPathNotFound;
@@ -185,19 +245,19 @@ ResolvedPath PathResolver::Resolve(std::string_view dosPath) const {
     current = JoinPath(current, entry);
     if (last) {
       result.exists = true;
-    } else if (!IsDirectory(current)) {
+    } else if (!IsDirectoryPath(current)) {
       result.error = dos_error::kPathNotFound;
       for (size_t j = i + 1; j < parts.size(); ++j) current = JoinPath(current, parts[j]);
       result.hostPath = current;
       return result;
     }
   }
-  if (parts.empty()) result.exists = IsDirectory(current);
+  if (parts.empty()) result.exists = IsDirectoryPath(current);
 
   result.hostPath = current;
   if (auto letter = map_.DriveOfHostPath(current, &below)) {
     result.drive = *letter;
-    result.readOnly = map_.Drive(*letter)->cdrom;
+    result.readOnly = map_.Drive(*letter)->cdrom || OnImage(current);
   }
   return result;
 }
@@ -219,7 +279,7 @@ std::string PathResolver::DosPathOf(const std::string& hostPath) const {
   std::vector<std::string> parts = SplitPathComponents(below);
   if (parts.empty()) return text + "\\";
   for (const std::string& part : parts) {
-    std::vector<std::string> names = ListDirectoryNames(dir);
+    std::vector<std::string> names = BackendOf(dir).Names(dir);
     std::vector<std::string> shortNames = AssignShortNames(names);
     std::string shown;
     for (size_t i = 0; i < names.size(); ++i)

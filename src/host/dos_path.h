@@ -6,12 +6,22 @@
 // alias that DIR shows, then cut to 8.3 as DOS cuts names. A name that
 // matches nothing is kept as written (a new file gets the name as written),
 // so replacing a file keeps the existing file's name.
+//
+// A drive mapped to an ISO 9660 image file is read through the image (see
+// drive_backend.h): its host paths continue the image file's path with the
+// entries' ISO names, and an entry answers to its Rock Ridge or Joliet name
+// as well, as a Linux entry answers to its name besides its 8.3 alias.
 #pragma once
 
+#include <functional>
+#include <map>
+#include <memory>
 #include <string>
 #include <string_view>
 #include <vector>
 
+#include "host/directory_backend.h"
+#include "host/drive_backend.h"
 #include "host/host_map.h"
 
 namespace kesl::host {
@@ -21,12 +31,15 @@ struct ResolvedPath {
   int error = 0;          // 0, or the DOS error: 3 when a directory on the way is missing
   bool exists = false;    // the whole path names an existing entry
   char drive = 0;         // the mapped drive the path lies on, 0 outside every drive
-  bool readOnly = false;  // the path lies on a CD drive
+  bool readOnly = false;  // the path lies on a CD drive or in an image
 };
 
 class PathResolver {
  public:
-  explicit PathResolver(const HostMap& map) : map_(map) {}
+  explicit PathResolver(const HostMap& map);
+  ~PathResolver();
+  PathResolver(const PathResolver&) = delete;
+  PathResolver& operator=(const PathResolver&) = delete;
 
   ResolvedPath Resolve(std::string_view dosPath) const;
 
@@ -39,13 +52,43 @@ class PathResolver {
 
   const HostMap& map() const { return map_; }
 
+  // The backend that holds a host path: the image of the image drive the
+  // path lies at or below, else the host's directories.
+  DriveBackend& BackendOf(const std::string& hostPath) const;
+  // True when a host path lies at or below a drive mapped to an image file.
+  bool OnImage(const std::string& hostPath) const;
+  // False when drive `letter` is mapped but cannot be read: its directory
+  // is missing, or its image is damaged (then *problem says why).
+  bool DriveReady(char letter, std::string* problem = nullptr) const;
+
+  // Where the one-line problems of unreadable images go (default: the
+  // process's standard error), each once for a state of the image file:
+  // "Drive D: not ready, /srv/discs/games.iso: truncated: ...".
+  void SetProblemReport(std::function<void(const std::string&)> report);
+
+  // The entry of a host directory that a DOS name component stands for
+  // (see the file comment for the order), or "" when none does.
+  std::string MatchEntry(const std::string& hostDirectory, std::string_view component) const;
+  // True for an existing directory (symbolic links followed).
+  bool IsDirectoryPath(const std::string& hostPath) const;
+
  private:
+  DriveBackend& ImageOf(const std::string& imagePath) const;
+
   const HostMap& map_;
+  mutable DirectoryBackend directories_;
+  mutable std::map<std::string, std::unique_ptr<DriveBackend>> images_;  // by image path
+  std::function<void(const std::string&)> report_;
 };
 
 // The name of the entry of a host directory that a DOS name component
 // stands for, or "" when none does. See the file comment for the order.
 std::string MatchDirectoryEntry(const std::string& hostDirectory, std::string_view component);
+
+// The same choice among given names (sorted by byte value) and the long
+// names they also answer to ("" for none, in the same order).
+std::string MatchEntryName(const std::vector<std::string>& names, const std::vector<std::string>& longNames,
+                           std::string_view component);
 
 // The names in a host directory, without "." and "..", sorted by byte value.
 std::vector<std::string> ListDirectoryNames(const std::string& hostDirectory);

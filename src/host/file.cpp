@@ -82,6 +82,8 @@ File& File::operator=(File&& other) noexcept {
     readPos_ = other.readPos_;
     writeBuffer_ = std::move(other.writeBuffer_);
     writeError_ = other.writeError_;
+    partStart_ = other.partStart_;
+    partLength_ = other.partLength_;
     other.fd_ = -1;
   }
   return *this;
@@ -93,6 +95,16 @@ int File::OpenNew(const std::string& hostPath) {
 
 int File::Open(const std::string& hostPath, FileMode mode, int recordLength) {
   return OpenWithFlags(hostPath, mode, OpenFlags(mode), recordLength);
+}
+
+int File::OpenPart(const std::string& hostPath, FileMode mode, int64_t offset, int64_t length) {
+  if (mode != FileMode::kInput && mode != FileMode::kBinary) return dos_error::kAccessDenied;
+  int error = OpenWithFlags(hostPath, mode, O_RDONLY, kDefaultRecordLength);
+  if (error == 0) {
+    partStart_ = offset < 0 ? 0 : offset;
+    partLength_ = length;
+  }
+  return error;
 }
 
 int File::OpenWithFlags(const std::string& hostPath, FileMode mode, int flags, int recordLength) {
@@ -114,6 +126,8 @@ int File::OpenWithFlags(const std::string& hostPath, FileMode mode, int flags, i
   readPos_ = 0;
   writeBuffer_.clear();
   writeError_ = 0;
+  partStart_ = 0;
+  partLength_ = -1;
   return 0;
 }
 
@@ -131,10 +145,15 @@ bool File::FillReadBuffer() {
   if (fd_ < 0 || inputEnded_) return false;
   if (readPos_ < readBuffer_.size()) return true;
   if (Flush() != 0) return false;
-  readBuffer_.resize(kBufferSize);
+  size_t want = kBufferSize;
+  if (partLength_ >= 0) {
+    if (position_ >= partLength_) return false;
+    want = static_cast<size_t>(std::min<int64_t>(static_cast<int64_t>(want), partLength_ - position_));
+  }
+  readBuffer_.resize(want);
   ssize_t n;
   do {
-    n = pread(fd_, readBuffer_.data(), kBufferSize, position_);
+    n = pread(fd_, readBuffer_.data(), want, partStart_ + position_);
   } while (n < 0 && errno == EINTR);
   if (n <= 0) {
     readBuffer_.clear();
@@ -192,7 +211,7 @@ size_t File::Read(char* data, size_t size) {
 
 int File::Write(std::string_view bytes) {
   if (fd_ < 0) return dos_error::kInvalidHandle;
-  if (mode_ == FileMode::kInput) return dos_error::kAccessDenied;
+  if (mode_ == FileMode::kInput || partLength_ >= 0 || partStart_ > 0) return dos_error::kAccessDenied;
   if (writeError_) return writeError_;
   DropReadBuffer();
   writeBuffer_.append(bytes);
@@ -269,6 +288,7 @@ bool File::ReadRecord(int64_t number, std::string* record) {
 
 int File::WriteRecord(int64_t number, std::string_view data) {
   if (fd_ < 0) return dos_error::kInvalidHandle;
+  if (mode_ == FileMode::kInput || partLength_ >= 0 || partStart_ > 0) return dos_error::kAccessDenied;
   if (number < 1) return dos_error::kInvalidFunction;
   int error = Flush();
   if (error) return error;
@@ -294,9 +314,10 @@ int64_t File::Position() const {
 
 int64_t File::Size() const {
   if (fd_ < 0) return 0;
+  if (partLength_ >= 0) return partLength_;
   struct stat st;
   if (fstat(fd_, &st) != 0) return 0;
-  int64_t size = static_cast<int64_t>(st.st_size);
+  int64_t size = static_cast<int64_t>(st.st_size) - partStart_;
   if (mode_ == FileMode::kBinary || mode_ == FileMode::kRandom) {
     int64_t end = position_ + static_cast<int64_t>(writeBuffer_.size());
     return std::max(size, end);

@@ -43,6 +43,10 @@ class File final : public ByteInput {
   // Makes a new file for writing, in one step that fails with 80 (file
   // exists) when the name is taken: two programs can never both make it.
   int OpenNew(const std::string& hostPath);
+  // Opens a host file for reading only, in mode Input or Binary, as the
+  // `length` bytes from `offset` on (the rest of the file for -1): a file
+  // inside a disc image reads as a file of its own. Writes fail with 5.
+  int OpenPart(const std::string& hostPath, FileMode mode, int64_t offset = 0, int64_t length = -1);
   bool is_open() const { return fd_ >= 0; }
   FileMode mode() const { return mode_; }
 
@@ -99,6 +103,8 @@ class File final : public ByteInput {
   size_t readPos_ = 0;
   std::string writeBuffer_;
   int writeError_ = 0;
+  int64_t partStart_ = 0;  // where the file's first byte lies in the host file
+  int64_t partLength_ = -1;  // the file's length when it is a part, else -1
 };
 
 }  // namespace kesl::host

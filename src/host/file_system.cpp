@@ -36,14 +36,15 @@ bool DosFileSystem::Exists(std::string_view path) {
   ResolvedPath resolved = Resolve(path);
   if (PathError(resolved) || !resolved.exists) return false;
   File file;
-  return file.Open(resolved.hostPath, FileMode::kInput) == 0;
+  return resolver_.BackendOf(resolved.hostPath).OpenForReading(resolved.hostPath, FileMode::kInput, &file) == 0;
 }
 
 int64_t DosFileSystem::Size(std::string_view path) {
   ResolvedPath resolved = Resolve(path);
   if (PathError(resolved) || !resolved.exists) return 0;
   File file;
-  if (file.Open(resolved.hostPath, FileMode::kInput) != 0) return 0;
+  if (resolver_.BackendOf(resolved.hostPath).OpenForReading(resolved.hostPath, FileMode::kInput, &file) != 0)
+    return 0;
   return file.Size();
 }
 
@@ -51,7 +52,18 @@ int DosFileSystem::Open(std::string_view path, FileMode mode, File* file, int re
   ResolvedPath resolved = Resolve(path);
   if (int error = PathError(resolved)) return error;
   if (Writes(mode) && resolved.readOnly) return dos_error::kAccessDenied;
-  int error = file->Open(resolved.hostPath, mode, recordLength);
+  int error = resolver_.OnImage(resolved.hostPath)
+                  ? resolver_.BackendOf(resolved.hostPath).OpenForReading(resolved.hostPath, mode, file)
+                  : file->Open(resolved.hostPath, mode, recordLength);
+  if (error == 0) file->set_name(std::string(path));
+  return error;
+}
+
+int DosFileSystem::OpenToRead(std::string_view path, File* file) {
+  ResolvedPath resolved = Resolve(path);
+  if (int error = PathError(resolved)) return error;
+  if (!resolved.exists) return dos_error::kFileNotFound;
+  int error = resolver_.BackendOf(resolved.hostPath).OpenForReading(resolved.hostPath, FileMode::kBinary, file);
   if (error == 0) file->set_name(std::string(path));
   return error;
 }
@@ -72,6 +84,7 @@ int DosFileSystem::Copy(std::string_view source, std::string_view target) {
   ResolvedPath to = Resolve(target);
   if (int error = PathError(to)) return error;
   if (to.readOnly) return dos_error::kAccessDenied;
+  if (resolver_.OnImage(from.hostPath)) return CopyFromImage(from.hostPath, to.hostPath);
 
   int in = open(from.hostPath.c_str(), O_RDONLY | O_CLOEXEC);
   if (in < 0) return Errno();
@@ -123,6 +136,38 @@ int DosFileSystem::Copy(std::string_view source, std::string_view target) {
   return error;
 }
 
+int DosFileSystem::CopyFromImage(const std::string& source, const std::string& target) {
+  DriveBackend& image = resolver_.BackendOf(source);
+  const std::optional<DriveEntry> entry = image.Stat(source);
+  if (!entry) return dos_error::kFileNotFound;
+  File in;
+  if (int error = image.OpenForReading(source, FileMode::kBinary, &in)) return error;
+  int out = open(target.c_str(), O_WRONLY | O_CREAT | O_TRUNC | O_CLOEXEC, 0666);
+  if (out < 0) return errno == ENOENT ? dos_error::kPathNotFound : Errno();
+  int error = 0;
+  char block[kCopyBlock];
+  int64_t copied = 0;
+  for (size_t n; error == 0 && (n = in.Read(block, sizeof block)) > 0;) {
+    for (size_t done = 0; done < n && error == 0;) {
+      ssize_t w = write(out, block + done, n - done);
+      if (w < 0) {
+        if (errno != EINTR) error = Errno();
+        continue;
+      }
+      done += static_cast<size_t>(w);
+    }
+    copied += static_cast<int64_t>(n);
+  }
+  // A file that ends before its recorded length lies on a damaged disc.
+  if (error == 0 && copied != in.Size()) error = dos_error::kGeneralFailure;
+  if (error == 0) {
+    struct timespec times[2] = {{entry->modified, 0}, {entry->modified, 0}};
+    if (futimens(out, times) != 0) error = Errno();
+  }
+  if (close(out) != 0 && error == 0) error = Errno();
+  return error;
+}
+
 int DosFileSystem::MakeDir(std::string_view path) {
   ResolvedPath resolved = Resolve(path);
   if (int error = PathError(resolved)) return error;
@@ -134,6 +179,7 @@ int DosFileSystem::MakeDir(std::string_view path) {
 int DosFileSystem::ChangeDir(std::string_view path) {
   ResolvedPath resolved = Resolve(path);
   if (int error = PathError(resolved)) return error;
+  // A directory inside a disc image is no directory of the host to enter.
   if (!resolved.exists || !IsDirectory(resolved.hostPath)) return dos_error::kPathNotFound;
   if (chdir(resolved.hostPath.c_str()) != 0) return Errno();
   return 0;
@@ -142,8 +188,7 @@ int DosFileSystem::ChangeDir(std::string_view path) {
 bool DosFileSystem::DirExists(std::string_view path) {
   ResolvedPath resolved = Resolve(path);
   if (PathError(resolved) || !resolved.exists) return false;
-  struct stat st;
-  return stat(resolved.hostPath.c_str(), &st) == 0 && S_ISDIR(st.st_mode);
+  return resolver_.IsDirectoryPath(resolved.hostPath);
 }
 
 int DosFileSystem::Delete(std::string_view path) {

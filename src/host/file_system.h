@@ -3,7 +3,8 @@
 // back as DOS error numbers (0 for success). A CD drive is read-only: every
 // change there is refused with 5 (access denied), as DOS refuses it.
 //
-// FileSystem is the seam: DosFileSystem is the real one; a test wraps it to
+// Files of an image drive are read in place from the image; changes there
+// are refused as on any CD drive. FileSystem is the seam: DosFileSystem is the real one; a test wraps it to
 // make one call fail (a full disk, a file that vanishes).
 #pragma once
 
@@ -30,6 +31,9 @@ class FileSystem {
                    int recordLength = File::kDefaultRecordLength) = 0;
   // Makes a new file, failing with 80 when the name exists (see File::OpenNew).
   virtual int OpenNew(std::string_view path, File* file) = 0;
+  // Opens an existing file for binary reading only, on any drive (an
+  // archive read where it lies): nothing is made, nothing can be written.
+  virtual int OpenToRead(std::string_view path, File* file) = 0;
 
   // Creates or truncates the target and copies the source into it in blocks
   // of 2048 bytes; the target gets the source's date and time. 2 when the
@@ -59,6 +63,7 @@ class DosFileSystem final : public FileSystem {
   int Open(std::string_view path, FileMode mode, File* file,
            int recordLength = File::kDefaultRecordLength) override;
   int OpenNew(std::string_view path, File* file) override;
+  int OpenToRead(std::string_view path, File* file) override;
   int Copy(std::string_view source, std::string_view target) override;
   int MakeDir(std::string_view path) override;
   bool DirExists(std::string_view path) override;
@@ -70,6 +75,8 @@ class DosFileSystem final : public FileSystem {
   static constexpr size_t kCopyBlock = 2048;
 
  private:
+  int CopyFromImage(const std::string& source, const std::string& target);
+
   const PathResolver& resolver_;
 };
 

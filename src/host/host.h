@@ -3,6 +3,7 @@
 // receives the pieces it needs; it never reaches for globals.
 #pragma once
 
+#include <functional>
 #include <memory>
 #include <string>
 
@@ -32,6 +33,8 @@ class Host {
   // returns false with its one-line *error.
   bool ReloadMap(std::string* error);
   const PathResolver& paths() const { return paths_; }
+  // Where the problems of unreadable disc images go (see PathResolver).
+  void SetProblemReport(std::function<void(const std::string&)> report) { paths_.SetProblemReport(std::move(report)); }
   FileSystem& files() { return files_; }
   CommandInterpreter& commands() { return commands_; }
   Clock& clock() { return clock_; }

@@ -23,4 +23,9 @@ std::string ServerStamp(Server& server) {
 void WriteServerLog(Server& server, const std::string& line) { Append(server, "KESL_FRS.LOG", line); }
 void WriteServerError(Server& server, const std::string& line) { Append(server, "KESL_FRS.ERR", line); }
 
+void WriteDriveProblem(Server& server, const std::string& problem) {
+  if (server.settings.workDir.empty()) return;
+  WriteServerError(server, ServerStamp(server) + " KESL_FRS v1.0: " + problem);
+}
+
 }  // namespace kesl::server

@@ -13,5 +13,8 @@ std::string ServerStamp(Server& server);
 // The line appended (the file made when missing); the result is not looked at.
 void WriteServerLog(Server& server, const std::string& line);
 void WriteServerError(Server& server, const std::string& line);
+// The KESL_FRS.ERR line of a drive that cannot be read (a damaged disc
+// image), from the host's problem report.
+void WriteDriveProblem(Server& server, const std::string& problem);
 
 }  // namespace kesl::server

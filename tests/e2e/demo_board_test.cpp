@@ -58,6 +58,7 @@ class DemoBoard : public ::testing::Test {
     std::string option = "--prepare";
     std::string target = demo().string();
     std::vector<char*> argv = {script.data(), option.data(), target.data(), nullptr};
+    setenv("KESL_BIN", KESL_BIN_DIR, 1);  // the kesl_cd that publishes the image disc
     pid_t pid;
     ASSERT_EQ(posix_spawn(&pid, script.c_str(), nullptr, nullptr, argv.data(), environ), 0);
     int status = 0;
@@ -165,6 +166,26 @@ TEST_F(DemoBoard, OnlyGamesIsInDriveDOfTheShippedMap) {
   EXPECT_EQ(online, std::vector<std::string>{"GAMES.IDX"});
 }
 
+// The SOUNDS disc of the copy is an image in drive E:, published there by
+// kesl_cd --publish: its index names the lists written from its FILES.BBS,
+// DESCRIPT.ION and FILE_ID.DIZ, and the door's CD check finds it on-line.
+TEST_F(DemoBoard, TheImageDiscInDriveEIsPublished) {
+  EXPECT_TRUE(fs::is_regular_file(demo() / "discs/SOUNDS.ISO"));
+  std::vector<IndexDirectory> directories;
+  const IndexHeader header = Header({"", "", "SOUNDS", "SOUNDS.IDX"}, &directories);
+  EXPECT_EQ(header.listDir, "C:\\KESL\\LISTS\\SOUNDS");
+  testing::CurrentDir inside(work());
+  const std::string out = RunProgram("kesl_cd", {"E:"}, {"KESL_HOST=" + (work() / "KESLHOST.CFG").string()}).out;
+  EXPECT_EQ(header.number, out.substr(0, out.find('\n')));
+  ASSERT_EQ(directories.size(), 4u);
+  auto list = [&](const std::string& name) { return Read("C:\\KESL\\LISTS\\SOUNDS\\" + name); };
+  EXPECT_NE(list("MODS.LST").find("AQUATIC.ZIP       485  08-21-95  Aquatic Dreams - 4-channel MOD, 3 minutes"),
+            std::string::npos);                                                              // FILES.BBS
+  EXPECT_NE(list("WAVES.LST").find("Booms - 20 explosion sound effects"), std::string::npos);  // DESCRIPT.ION
+  EXPECT_NE(list("PLAYERS.LST").find("Mod Player - plays MOD and S3M on SB or GUS"), std::string::npos);  // FILE_ID.DIZ
+  EXPECT_EQ(list("MODS.LST").find("FILES.BBS"), std::string::npos);  // the description file is no download
+}
+
 TEST_F(DemoBoard, CatalogueSettingsAndDropFileFitTogether) {
   std::vector<std::string> settings = Lines("C:\\KESL\\KESL.CFG");
   ASSERT_EQ(settings.size(), 13u);
@@ -244,6 +265,7 @@ TEST_F(DemoBoard, LocalCallFindsTheDiscInTheDriveAndEndsInOrder) {
   ASSERT_TRUE(console.WaitFor("M = menu", 15000)) << console.Capture();
   EXPECT_TRUE(console.WaitFor("GAMES           DL", 5000)) << console.Capture();
   EXPECT_TRUE(console.WaitFor("UTILS           RL", 5000)) << console.Capture();
+  EXPECT_TRUE(console.WaitFor("SOUNDS          DL", 5000)) << console.Capture();  // the image in drive E:
   console.SendKeys({"1", "Enter"});
   ASSERT_TRUE(console.WaitFor("MAIN MENU", 10000)) << console.Capture();
   console.SendKeys({"R", "Enter"});
@@ -297,14 +319,14 @@ TEST(DemoWalkThrough, TheRequestServerStepRunsAsPrinted) {
   const std::string code = "1A017";  // the caller code of DEMO CALLER
   ASSERT_TRUE(fs::exists(work / (code + ".OLR"))) << work;
 
-  // "Process Request by User Name", drive E:.
+  // "Process Request by User Name", drive F:.
   shell.SendKeys({printed[0], "Enter", printed[1], "Enter"});
   step("<press TAB> or <click MOUSE>", {"Enter"});
   step("Process Request by User Name", {"u"});
   step("Process User:", {"Enter"});
   step("Process File Request for DEMO CALLER ?", {"Enter"});
-  step("      E:\\", {"Down", "Down", "Enter"});
-  step("Your CD is in Drive E:\\ ?", {"Enter"});
+  step("      F:\\", {"Down", "Down", "Down", "Enter"});
+  step("Your CD is in Drive F:\\ ?", {"Enter"});
   step("CD: UTILS", {"Enter"});
   step("Process 'UTILS-CD' for DEMO CALLER ?", {"Enter"});
   step("All Requests Processed in:", {"Enter"});

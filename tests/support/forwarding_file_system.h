@@ -17,6 +17,7 @@ class ForwardingFileSystem : public host::FileSystem {
   int64_t Size(std::string_view p) override { return real_.Size(p); }
   int Open(std::string_view p, host::FileMode m, host::File* f, int r) override { return real_.Open(p, m, f, r); }
   int OpenNew(std::string_view p, host::File* f) override { return real_.OpenNew(p, f); }
+  int OpenToRead(std::string_view p, host::File* f) override { return real_.OpenToRead(p, f); }
   int Copy(std::string_view a, std::string_view b) override { return real_.Copy(a, b); }
   int MakeDir(std::string_view p) override { return real_.MakeDir(p); }
   bool DirExists(std::string_view p) override { return real_.DirExists(p); }
