@@ -4,8 +4,10 @@
 // without trailing blanks and the caller's allowance from the settings'
 // bytes per step; or stop with input past end (fewer than 13 lines),
 // overflow (a number its setting cannot hold) or the door's end (more than
-// 42 discs). The file and everything outside the work directory stay as
-// they were.
+// 42 discs, or a work directory line longer than its 25 characters whose
+// cut path is no directory). The file and everything outside the work
+// directory stay as they were; the cut work directory may be looked for
+// anywhere.
 #include <cstdint>
 #include <string>
 #include <vector>
@@ -17,6 +19,7 @@
 #include "support/door_harness.h"
 #include "support/fuzz_check.h"
 #include "support/scratch_area.h"
+#include "text/fields.h"
 #include "text/items.h"
 
 namespace {
@@ -51,7 +54,7 @@ extern "C" int LLVMFuzzerTestOneInput(const uint8_t* data, size_t size) {
   area.Write("KESL.CFG", bytes);
   const std::vector<std::string> lines = TextLines(bytes);
 
-  fuzz::DoorHarness harness(area, false);
+  fuzz::DoorHarness harness(area, false, true);
   door::Door& door = harness.door();
   harness.kit().caller.securityLevel = data[0];
   try {
@@ -67,9 +70,16 @@ extern "C" int LLVMFuzzerTestOneInput(const uint8_t* data, size_t size) {
     Check(area.Read("KESL.CFG") == bytes, "reading the settings changed KESL.CFG");
     return 0;
   } catch (const link::DoorEnded&) {
-    Check(door.settings.cdCount > door::DoorSettings::kMaxCds, "the door ended with 42 discs or fewer");
-    Check(door.settingsRead, "the door ended before the settings were read");
     area.CheckOutsideUntouched();
+    Check(area.Read("KESL.CFG") == bytes, "reading the settings changed KESL.CFG");
+    Check(lines.size() == 13, "the door ended on a KESL.CFG of fewer than 13 lines");
+    if (!door.settingsRead) {
+      const std::string cut = text::TrimRight(text::Cut(lines[3], 25));
+      Check(text::TrimRight(lines[3]).size() > 25 && !harness.files().DirExists(cut),
+            "the door ended before the settings were read, with a work directory that fits or is there");
+      return 0;
+    }
+    Check(door.settings.cdCount > door::DoorSettings::kMaxCds, "the door ended with 42 discs or fewer");
     return 0;
   }
   area.CheckOutsideUntouched();

@@ -150,6 +150,11 @@ int GuardedFileSystem::OpenNew(std::string_view path, host::File* file) {
   return real_.OpenNew(path, file);
 }
 
+int GuardedFileSystem::OpenToRead(std::string_view path, host::File* file) {
+  Read(path, "OpenToRead");
+  return real_.OpenToRead(path, file);
+}
+
 int GuardedFileSystem::Copy(std::string_view source, std::string_view target) {
   Read(source, "Copy from");
   Change(target, "Copy to");

@@ -53,7 +53,7 @@ std::string ReadHostFile(const std::string& hostPath);
 
 // The real file services, refusing (with an abort) every change to a path
 // outside the scratch area's work directory. With readsMayLeave false, reads
-// (Exists, Size, Open for input) are held to it too.
+// (Exists, Size, Open for input, OpenToRead) are held to it too.
 class GuardedFileSystem final : public host::FileSystem {
  public:
   GuardedFileSystem(host::FileSystem& real, const ScratchArea& area, bool readsMayLeave = false)
@@ -64,6 +64,7 @@ class GuardedFileSystem final : public host::FileSystem {
   int64_t Size(std::string_view path) override;
   int Open(std::string_view path, host::FileMode mode, host::File* file, int recordLength) override;
   int OpenNew(std::string_view path, host::File* file) override;
+  int OpenToRead(std::string_view path, host::File* file) override;
   int Copy(std::string_view source, std::string_view target) override;
   int MakeDir(std::string_view path) override;
   bool DirExists(std::string_view path) override;
