@@ -10,7 +10,8 @@
 # is. The build goes to build-fuzz/ (or $KESL_FUZZ_BUILD). A crash, a hang,
 # a leak, undefined behaviour or a broken check fails the run; the input is
 # kept as $build/artifacts/<target>-crash-* (or -timeout-, -oom-, -leak-) and
-# replays with: $build/bin/<target>_fuzz FILE
+# replays with: $build/bin/<target>_fuzz FILE. The build uses $KESL_JOBS jobs
+# (default: every CPU).
 set -euo pipefail
 cd "$(dirname "$0")/.."
 root=$(pwd)
@@ -18,7 +19,7 @@ seconds=${1:-5}
 shift || true
 build=${KESL_FUZZ_BUILD:-build-fuzz}
 case "$build" in /*) ;; *) build="$root/$build" ;; esac
-jobs=2
+jobs=${KESL_JOBS:-$(nproc 2>/dev/null || echo 2)}
 
 if [ $# -gt 0 ]; then
   targets=("$@")
@@ -38,6 +39,8 @@ if ! { cmake -S . -B "$build" -DCMAKE_BUILD_TYPE=RelWithDebInfo -DCMAKE_CXX_COMP
   exit 1
 fi
 mkdir -p "$build/artifacts"
+# Leaks of libraries that are theirs, not this system's (see the file).
+export LSAN_OPTIONS="suppressions=$root/fuzz/lsan.supp${LSAN_OPTIONS:+:$LSAN_OPTIONS}"
 failed=()
 for target in "${targets[@]}"; do
   program="$build/bin/${target}_fuzz"
@@ -47,7 +50,9 @@ for target in "${targets[@]}"; do
   [ -d "fuzz/corpus/$target" ] && cp "fuzz/corpus/$target"/* "$corpus"/ 2>/dev/null || true
   log="$work/$target.log"
   # The targets change their current directory: every path given is absolute.
-  if "$program" -max_total_time="$seconds" -timeout=10 -rss_limit_mb=1024 -print_final_stats=1 \
+  # libFuzzer ends a run after SECONDS and an input after 10 s; timeout is the
+  # last bound, for a target stuck where libFuzzer cannot end it.
+  if timeout --kill-after=10 $((seconds + 120)) "$program" -max_total_time="$seconds" -timeout=10 -rss_limit_mb=1024 -print_final_stats=1 \
        -artifact_prefix="$build/artifacts/$target-" "$corpus" >"$log" 2>&1; then
     runs=$(sed -n 's/^stat::number_of_executed_units: *//p' "$log")
     printf '%-16s %8s inputs in %ss\n' "$target" "${runs:-?}" "$seconds"
