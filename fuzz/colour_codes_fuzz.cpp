@@ -11,6 +11,7 @@
 // - ExpandMacro: the text names no macro and gives nothing, or gives the
 //   caller's data (fixed-width fields at their width, numbers in number
 //   form) for the caller the rest of the text describes.
+#include <cctype>
 #include <cstdint>
 #include <string>
 #include <vector>
@@ -22,6 +23,7 @@
 #include "support/door_harness.h"
 #include "support/fuzz_check.h"
 #include "support/scratch_area.h"
+#include "text/fields.h"
 #include "text/number_text.h"
 
 namespace {
@@ -144,6 +146,16 @@ void FillCaller(link::DoorKit& kit, fuzz::ByteCursor& in) {
   kit.state.nodeNumber = static_cast<int>(in.Next());
 }
 
+// The same text but for the case of its letters (ASCII compared, other letters passed).
+bool SameLettersAnyCase(const std::string& a, const std::string& b) {
+  if (a.size() != b.size()) return false;
+  for (size_t i = 0; i < a.size(); ++i) {
+    const unsigned char x = static_cast<unsigned char>(a[i]), y = static_cast<unsigned char>(b[i]);
+    if (x < 128 && y < 128 ? std::toupper(x) != std::toupper(y) : (x < 128) != (y < 128)) return false;
+  }
+  return true;
+}
+
 void CheckMacro(const fuzz::ScratchArea& area, std::string_view input) {
   fuzz::DoorHarness harness(area, false);
   link::DoorKit& kit = harness.kit();
@@ -172,13 +184,14 @@ void CheckMacro(const fuzz::ScratchArea& area, std::string_view input) {
   }
   if (macro == "@USER@") return Check(text == c.userName, "@USER@ is not the caller's name");
   if (macro == "@FIRSTU@") return Check(text == c.firstName, "@FIRSTU@ is not the first name");
+  if (macro == "@FIRST@") return Check(SameLettersAnyCase(text, text::TrimBoth(c.firstName)), "@FIRST@ is not the first name");
   if (macro == "@BOARDNAME@") return Check(text == kit.config.boardName, "@BOARDNAME@ is not the board's name");
   if (macro == "@SECURITY@") return Check(text == text::NumberText(c.securityLevel), "@SECURITY@ is not the level");
   if (macro == "@UPFILES@") return Check(text == text::NumberText(c.uploads), "@UPFILES@ is not the uploads");
   if (macro == "@NODE@") return Check(text == text::NumberText(kit.state.nodeNumber), "@NODE@ is not the node");
   if (macro == "@BYTESLEFT@") return Check(text == text::NumberTextDouble(c.bytesLeft), "@BYTESLEFT@ is not the bytes left");
   static const char* const kOthers[] = {"@BYTELIMIT@", "@DLBYTES@", "@UPBYTES@", "@KBLEFT@", "@DLFILES@",
-                                        "@NUMTIMESON@", "@MINLEFT@", "@TIMELEFT@", "@FIRST@", "@SYSDATE@",
+                                        "@NUMTIMESON@", "@MINLEFT@", "@TIMELEFT@", "@SYSDATE@",
                                         "@SYSTIME@"};
   for (const char* other : kOthers)
     if (macro == other) return Check(!text.empty(), "a macro of the caller's data gives nothing");
