@@ -39,8 +39,6 @@ if ! { cmake -S . -B "$build" -DCMAKE_BUILD_TYPE=RelWithDebInfo -DCMAKE_CXX_COMP
   exit 1
 fi
 mkdir -p "$build/artifacts"
-# Leaks of libraries that are theirs, not this system's (see the file).
-export LSAN_OPTIONS="suppressions=$root/fuzz/lsan.supp${LSAN_OPTIONS:+:$LSAN_OPTIONS}"
 failed=()
 for target in "${targets[@]}"; do
   program="$build/bin/${target}_fuzz"

@@ -33,6 +33,39 @@ std::vector<std::string> From(const std::vector<std::string>& lines, size_t firs
                               : std::vector<std::string>{};
 }
 
+uint32_t Le32(const std::string& bytes, size_t at) {
+  uint32_t value = 0;
+  for (int i = 3; i >= 0; --i) value = value << 8 | static_cast<uint8_t>(bytes[at + static_cast<size_t>(i)]);
+  return value;
+}
+
+// Where the record named `name` lies in the directory whose own record is
+// at `record` (ISO 9660 names as written, ";1" included for files).
+size_t RecordIn(const std::string& image, size_t record, const std::string& name) {
+  const size_t start = size_t{Le32(image, record + 2)} * 2048;
+  const size_t end = start + Le32(image, record + 10);
+  for (size_t at = start; at < end;) {
+    const size_t length = static_cast<uint8_t>(image[at]);
+    if (length == 0) {
+      at = (at / 2048 + 1) * 2048;
+      continue;
+    }
+    if (image.compare(at + 33, static_cast<uint8_t>(image[at + 32]), name) == 0) return at;
+    at += length;
+  }
+  ADD_FAILURE() << name << " not found";
+  return record;
+}
+
+// The image with GAMES\ARCADE made the root again, as a crafted image could.
+std::string WithADirectoryHoldingTheRoot(std::string image) {
+  const size_t root = 16 * 2048 + 156;
+  const size_t arcade = RecordIn(image, RecordIn(image, root, "GAMES"), "ARCADE");
+  image.replace(arcade + 2, 8, image, root + 2, 8);    // extent, both byte orders
+  image.replace(arcade + 10, 8, image, root + 10, 8);  // length
+  return image;
+}
+
 class ImageDriveTest : public ::testing::Test {
  protected:
   ImageDriveTest() : inside_(scratch_.path()) {
@@ -197,6 +230,7 @@ TEST_F(ImageDriveTest, ADamagedImageIsADriveThatIsNotReady) {
       {"no image", std::string(100000, 'x'), "no readable ISO 9660 volume"},
       {"empty", "", "no readable ISO 9660 volume"},
       {"volume descriptors only", whole.substr(0, 18 * 2048), "truncated"},
+      {"directory loop", WithADirectoryHoldingTheRoot(whole), "a directory holds itself"},
   };
   for (const Case& c : cases) {
     SCOPED_TRACE(c.what);
