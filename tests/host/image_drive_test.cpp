@@ -273,6 +273,49 @@ TEST_F(ImageDriveTest, NoNameLeadsOutOfTheImage) {
   EXPECT_EQ(root[6].substr(0, 26), "PASSWD                   0");
 }
 
+// The check that keeps links on a drive from leading off it looks at host
+// directories only: an image file, or a drive's directory, reached through
+// a link is read as itself, while a link on a directory drive to an image
+// off that drive is as missing as any other link leading off it.
+TEST_F(ImageDriveTest, AnImageReachedThroughALinkIsReadAsItself) {
+  scratch_.Write("disc/GAMES/ASTRO.ZIP", "astro");
+  scratch_.Write("disc/README.TXT", "inside");
+  fs::create_directories(scratch_.path() / "store");
+  ASSERT_TRUE(MakeDiscImage(scratch_.path() / "disc", scratch_.path() / "store/games.iso", {"-J", "-R"}));
+  fs::create_directories(scratch_.path() / "mapped");
+  fs::create_symlink("../store/games.iso", scratch_.path() / "mapped/games");
+  fs::create_symlink("../disc", scratch_.path() / "mapped/tree");
+  fs::create_directories(scratch_.path() / "other");
+  fs::create_symlink("../store/games.iso", scratch_.path() / "other/GAMES.ISO");
+  map_.SetDrive('D', (scratch_.path() / "mapped/games").string(), true);
+  map_.SetDrive('E', (scratch_.path() / "mapped/tree").string(), true);
+  map_.SetDrive('F', (scratch_.path() / "other").string(), true);
+
+  for (const char* drive : {"D:", "E:"}) {
+    SCOPED_TRACE(drive);
+    const ResolvedPath resolved = files_.Resolve(std::string(drive) + "\\GAMES\\ASTRO.ZIP");
+    EXPECT_EQ(resolved.error, 0);
+    EXPECT_TRUE(resolved.exists);
+    EXPECT_TRUE(files_.Exists(std::string(drive) + "\\README.TXT"));
+    EXPECT_EQ(files_.Size(std::string(drive) + "\\GAMES\\ASTRO.ZIP"), 5);
+    fs::remove(scratch_.path() / "bbs/ASTRO.ZIP");
+    ASSERT_EQ(files_.Copy(std::string(drive) + "\\GAMES\\ASTRO.ZIP", "C:\\ASTRO.ZIP"), 0);
+    EXPECT_EQ(ScratchDir::Read(scratch_.path() / "bbs/ASTRO.ZIP"), "astro");
+    const std::vector<std::string> listing = DirListingLines(std::string(drive) + "\\GAMES", resolver_);
+    ASSERT_GT(listing.size(), 8u);
+    EXPECT_EQ(listing[7].substr(0, 26), "ASTRO    ZIP             5");
+  }
+  EXPECT_TRUE(resolver_.DriveReady('D'));
+  EXPECT_FALSE(resolver_.LeavesDrive((scratch_.path() / "mapped/games/GAMES/ASTRO.ZIP").string()));
+
+  EXPECT_EQ(files_.Resolve("F:\\GAMES.ISO").error, dos_error::kFileNotFound);
+  EXPECT_FALSE(files_.Exists("F:\\GAMES.ISO"));
+  EXPECT_EQ(files_.Copy("F:\\GAMES.ISO", "C:\\GAMES.ISO"), dos_error::kFileNotFound);
+  EXPECT_FALSE(fs::exists(scratch_.path() / "bbs/GAMES.ISO"));
+  EXPECT_EQ(DirListingLines("F:\\", resolver_).back(), "File not found");
+  EXPECT_TRUE(problems_.empty());
+}
+
 TEST_F(ImageDriveTest, AnotherImageInTheSamePlaceIsReadAnew) {
   MapDisc({"-J", "-R"});
   EXPECT_TRUE(files_.Exists("D:\\README.TXT"));
