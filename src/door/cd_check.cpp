@@ -1,6 +1,8 @@
 #include "door/cd_check.h"
 
+#include <algorithm>
 #include <string>
+#include <string_view>
 #include <vector>
 
 #include "door/cd_catalogue.h"
@@ -60,6 +62,21 @@ bool ListDrives(Door& door, CheckFiles& made, std::vector<Drive>* drives) {
   return true;
 }
 
+// True when both files can be read and hold the same bytes.
+bool SameContent(host::FileSystem& files, std::string_view a, std::string_view b) {
+  if (files.Size(a) != files.Size(b)) return false;
+  host::File first;
+  host::File second;
+  if (files.OpenToRead(a, &first) != 0 || files.OpenToRead(b, &second) != 0) return false;
+  char one[4096];
+  char two[sizeof one];
+  for (;;) {
+    size_t got = first.Read(one, sizeof one);
+    if (second.Read(two, got) != got || !std::equal(one, one + got, two)) return false;
+    if (got == 0) return true;
+  }
+}
+
 std::string CatalogueLine(const CdEntry& cd) {
   return cd.driveRoot + "," + cd.status + "," + cd.name + "," + cd.indexFile + "," + cd.spare1 + "," + cd.spare2;
 }
@@ -93,9 +110,10 @@ void CheckCds(Door& door) {
     }
     WriteOrFail(kNewCatalogue, out.WriteLine(CatalogueLine(call.currentCd)));
   }
-  WriteOrFail(kNewCatalogue, out.Sync());
   WriteOrFail(kNewCatalogue, out.Close());
-  if (door.kit.files.Exists(kCatalogueFile)) {
+  // A catalogue that has not changed stays as it is: nothing to sync or rename.
+  // Replace syncs the new one before it takes the old one's name.
+  if (door.kit.files.Exists(kCatalogueFile) && !SameContent(door.kit.files, kNewCatalogue, kCatalogueFile)) {
     WriteOrFail(kCatalogueFile, door.kit.files.Replace(kNewCatalogue, kCatalogueFile));
     made.Kept(kNewCatalogue);  // it is CDLIST.CFG now
   }
