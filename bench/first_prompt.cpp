@@ -6,7 +6,8 @@
 // CONFIG (the host map of a door that takes its caller on COM1), starts
 // PROGRAM with /dev/null for its own terminal, and reads the pty until TEXT
 // has come; the time from the start to then is the run's. The program is
-// then sent SIGTERM and reaped, the pty read all the while. The first run's
+// then sent SIGTERM and reaped, the pty read all the while. A cursor
+// position request is answered as a UTF-8 terminal answers it. The first run's
 // bytes up to TEXT are written to SCREEN (when SCREEN is not "-"), so that
 // another program can be timed printing the same. Prints each run's
 // seconds, one a line.
@@ -82,8 +83,16 @@ int main(int argc, char** argv) {
     posix_spawn_file_actions_destroy(&actions);
     std::string seen;
     bool found = false;
+    size_t requests = 0;  // cursor position requests answered
     while (!found) {
       if (!Drain(master, &seen, 10000)) break;
+      // Answered as a UTF-8 terminal answers: the second report one column on.
+      size_t asked = 0;
+      for (size_t at = seen.find("\x1b[6n"); at != std::string::npos; at = seen.find("\x1b[6n", at + 1)) ++asked;
+      for (; requests < asked; ++requests) {
+        const std::string report = "\x1b[1;" + std::to_string(requests + 1) + "R";
+        if (write(master, report.data(), report.size()) < 0) break;
+      }
       found = seen.find(text) != std::string::npos;
       if (!found && Clock::now() - started > std::chrono::seconds(30)) break;
     }
