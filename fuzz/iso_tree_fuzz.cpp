@@ -71,6 +71,11 @@ void Visit(const IsoTree& tree, size_t number, const std::string& path, uint64_t
 
 }  // namespace
 
+// libisofs leaks the nodes it had built when it gives up on a damaged image
+// (a few hundred bytes per refused image, inside the library); our own
+// objects are checked for leaks by the unit tests of the sanitizer build.
+extern "C" const char* __lsan_default_suppressions() { return "leak:libisofs.so\n"; }
+
 extern "C" int LLVMFuzzerTestOneInput(const uint8_t* data, size_t size) {
   int fd = open(ImagePath().c_str(), O_RDWR | O_TRUNC | O_CLOEXEC);
   Check(fd >= 0, "scratch file cannot be opened");

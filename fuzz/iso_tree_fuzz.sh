@@ -2,7 +2,8 @@
 # Builds the libFuzzer target of the disc image reader with clang and runs it
 # for a bounded time: fuzz/iso_tree_fuzz.sh [SECONDS]. The build goes to
 # build-fuzz/ (or $KESL_FUZZ_BUILD). Seeds are images made by genisoimage
-# (plain, Joliet, Rock Ridge, both) and one cut short; a crash, a hang or a
+# (plain, Joliet, Rock Ridge, both), one cut short and the committed ones
+# of fuzz/corpus/iso_tree; a crash, a hang or a
 # broken check fails.
 set -euo pipefail
 cd "$(dirname "$0")/.."
@@ -28,6 +29,7 @@ for options in "" "-J" "-R" "-J -R"; do
   genisoimage -quiet -no-pad $options -o "$work/corpus/image$n" "$work/tree"
 done
 head -c 40000 "$work/corpus/image4" >"$work/corpus/cut"
+cp fuzz/corpus/iso_tree/* "$work/corpus/"  # images that once broke the reader
 log="$work/fuzz.log"
 if TMPDIR="$work" "$build"/bin/iso_tree_fuzz -max_total_time="$seconds" -timeout=10 -rss_limit_mb=1024 \
      -artifact_prefix="$build"/ "$work/corpus" >"$log" 2>&1; then

@@ -31,13 +31,20 @@ void ViewArchive(Door& door) {
   const int place = PickPageArchive(door);
   EraseLetterPrompt(door);
   if (place == 0) return;
-  const std::string archive = door.call.dirPath + "\\" + door.call.filePage[place - 1].name;
+  const std::string& name = door.call.filePage[place - 1].name;
+  const std::string archive = door.call.dirPath + "\\" + name;
+  // A name that could lead off its directory (or add to the command line) names no archive.
+  if (!IsListedArchive(door.call.dirPath, name)) {
+    const std::string shown = text::TrimBoth(door.call.dirPath) + "\\" + text::TrimBoth(name);
+    WriteErrorLog(door, "! " + LogStamp(door) + " KESL v1.2b: " + shown + " Not Exist.");
+    ShowTimedMessage(door, "Viewing Error: @X0F" + link::Literal(shown) + "@X02 Not Exist...    ", 5, 21, 3);
+    return;
+  }
   host::CommandResult listed = RunOutsideProgram(door, "PKUNZIP -v " + archive + " > " + listing);
   if (!Succeeded(listed)) {
     if (kit.files.Exists(listing)) kit.files.Delete(listing);  // the redirection's file, empty or partial
     ShowTimedMessage(door,
-                     listed.ran ? "Viewing Error: @X0F" + text::TrimBoth(door.call.filePage[place - 1].name) +
-                                     "@X02 could not be listed...    "
+                     listed.ran ? "Viewing Error: @X0F" + text::TrimBoth(name) + "@X02 could not be listed...    "
                                 : "Viewing Error: @X0FArchive lister@X02 could not be started...    ",
                      5, 21, 3);
     return;

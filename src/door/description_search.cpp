@@ -12,6 +12,7 @@
 #include "door/door_messages.h"
 #include "door/file_list.h"
 #include "door/file_menu.h"
+#include "host/dos_name.h"
 #include "link/display_file.h"
 #include "link/output.h"
 #include "text/fields.h"
@@ -103,7 +104,10 @@ class Search {
       const std::string dirPath = text::ReadItem(index);
       text::ReadItem(index);  // the title
       Print(door_, "<" + text::NumberText(++directory) + ">", 2, 15, 10, 4);
-      if (!ScanList(inListDir ? listFile : "", call.cdListDir + "\\" + listFile, dirPath)) return false;
+      const std::string listPath = call.cdListDir + "\\" + listFile;
+      // The index names a list of the list directory; any other name is a missing list.
+      if (!host::IsPlainDosName(listFile)) FailAsMissing(door_, listPath);
+      if (!ScanList(inListDir ? listFile : "", listPath, dirPath)) return false;
     }
     return true;
   }

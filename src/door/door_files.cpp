@@ -38,6 +38,11 @@ void OpenOrFail(Door& door, std::string_view path, std::string_view mode, host::
   if (error != 0) throw host::RunTimeError(host::RunTimeErrorFromDos(error), operation);
 }
 
+void FailAsMissing(Door& door, std::string_view path) {
+  link::ReportMissingFile(door.kit);
+  throw host::RunTimeError(host::run_time::kFileNotFound, std::string(path));
+}
+
 void ChangeDirOrFail(Door& door, const std::string& path) {
   if (int error = door.kit.files.ChangeDir(path)) FailWith(path, error, "changing to the directory");
 }

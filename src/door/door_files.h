@@ -19,6 +19,11 @@ namespace kesl::door {
 // throws host::RunTimeError when nothing was opened.
 void OpenOrFail(Door& door, std::string_view path, std::string_view mode, host::File* file, int recLen = 0);
 
+// What OpenOrFail does for an input file that is missing, for a path that
+// must not be opened at all (a name from data that could lead elsewhere):
+// the caller is told, and the run-time error 53 ends the call.
+[[noreturn]] void FailAsMissing(Door& door, std::string_view path);
+
 // Throws the run-time error for a DOS error number of a write (nothing for 0).
 void WriteOrFail(std::string_view path, int dosError);
 

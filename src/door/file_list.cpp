@@ -7,6 +7,7 @@
 #include "door/door_logs.h"
 #include "door/door_messages.h"
 #include "door/file_menu.h"
+#include "host/dos_name.h"
 #include "link/display_file.h"
 #include "link/door_exit.h"
 #include "link/output.h"
@@ -131,7 +132,9 @@ void ShowFileList(Door& door, std::string_view listFile, std::string_view /*dirP
   DrawListFrame(door, title);
   ChangeDirOrFail(door, call.cdListDir);
   const std::string listPath = call.cdListDir + "\\" + text::TrimBoth(listFile);
-  if (!door.kit.files.Exists(listPath)) ListFileMissing(door, listPath);
+  // The index names a list of the list directory; any other name is a missing list.
+  if (!host::IsPlainDosName(text::TrimBoth(listFile)) || !door.kit.files.Exists(listPath))
+    ListFileMissing(door, listPath);
 
   const ListShape shape = MeasureList(door, listPath);
   const int lineTotal = shape.lines - (shape.header ? kHeaderLines : 0);

@@ -10,6 +10,7 @@
 #include "door/door_messages.h"
 #include "door/tag_files.h"
 #include "door/transfer.h"
+#include "host/dos_name.h"
 #include "link/file_helpers.h"
 #include "link/output.h"
 #include "text/fields.h"
@@ -104,12 +105,15 @@ bool FetchName(Door& door, const std::string& name) {
     const std::string path = text::ReadItem(index);
     text::ReadItem(index);  // the title
     Print(door, "<Dir: " + text::NumberText(++directory) + ">", 21, 65, 9, 0);
-    const std::string candidate = text::TrimBoth(call.currentCd.driveRoot + path) + "\\" + name;
+    const std::string dirPath = text::TrimBoth(call.currentCd.driveRoot + path);
+    const std::string candidate = dirPath + "\\" + name;
     notFound = false;
-    if (!plain || !kit.files.Exists(candidate)) {
+    // A directory of the index that leads up off the disc holds no file.
+    if (!plain || !host::IsPlainDosPath(dirPath) || !kit.files.Exists(candidate)) {
       notFound = true;
       continue;
     }
+    const NodeCopy held(door, copy);
     if (link::CopyFile(kit, candidate, copy) != 0) {
       kit.files.Delete(copy);  // no part copy stays behind
       WriteErrorLog(door, "! " + LogStamp(door) + " KESL v1.2b: " + candidate + " Not Exist.");
@@ -128,7 +132,7 @@ bool FetchName(Door& door, const std::string& name) {
 }  // namespace
 
 bool IsPlainFileName(std::string_view name) {
-  if (name.empty() || name.size() > kNameLength || name.front() == '.') return false;
+  if (!host::IsPlainDosName(name) || name.size() > kNameLength || name.front() == '.') return false;
   return name.find_first_not_of(kNameKeys) == std::string_view::npos;
 }
 

@@ -28,7 +28,8 @@ namespace kesl::door {
 void GlobalDownload(Door& door);
 
 // True for a name that can only name a file of the directory it is joined
-// to: 1 to 12 characters of the prompt's set, the first not a ".".
+// to: a plain DOS name (host::IsPlainDosName) of 1 to 12 characters of the
+// prompt's set, the first not a ".".
 bool IsPlainFileName(std::string_view name);
 
 }  // namespace kesl::door

@@ -6,6 +6,7 @@
 #include "door/door_logs.h"
 #include "door/node_directory.h"
 #include "door/outside_programs.h"
+#include "exchange/listed_names.h"
 #include "host/byte_input.h"
 #include "link/file_helpers.h"
 #include "text/dates.h"
@@ -49,7 +50,9 @@ RequestLine SplitRequestLine(const std::string& line) {
 // The caller's request list, each line after three blanks; a missing list is said so.
 void WriteRequestList(Door& door, MailWriter& mail, const std::string& requestFile) {
   host::File list;
-  if (door.kit.files.Open(requestFile, host::FileMode::kInput, &list) != 0) {
+  // A name that is no request list of the work directory names none.
+  if (exchange::CodeOfListName(requestFile).empty() ||
+      door.kit.files.Open(requestFile, host::FileMode::kInput, &list) != 0) {
     mail.Line("   (request list " + requestFile + " missing)");
     WriteErrorLog(door, "! " + LogStamp(door) + " KESL v1.2b: " + requestFile + " Not Exist.");
     return;

@@ -54,6 +54,12 @@ bool AcceptTag(Door& door, const FilePlace& place, float pageMinutes) {
                      3, 22, 3);
     return false;
   }
+  // A name that could lead off its directory names no file: it is neither
+  // tagged nor requested, and reported as the missing file it is.
+  if (!IsListedArchive(call.dirPath, place.name)) {
+    ReportMissingArchive(door, text::TrimBoth(call.dirPath) + "\\" + text::TrimBoth(place.name));
+    return false;
+  }
   if (call.requestMode == 1) return RequestArchive(door, place);
   return AddTag(door, call.dirPath, place.name, place.size, call.minutesText);
 }

@@ -27,7 +27,8 @@ int PickPageArchive(Door& door);
 void EraseLetterPrompt(Door& door);
 
 // Key T of the file menu: one archive of the page tagged. pageMinutes is the
-// menu run's time total of the page. A refused tag (time, bytes, 28 tags)
+// menu run's time total of the page. A refused tag (time, bytes, 28 tags,
+// or a listed name that is no plain DOS name, reported as a missing file)
 // leaves the place's letter, pageMinutes and requestedBytes as they were.
 void TagPageArchive(Door& door, float& pageMinutes);
 

@@ -9,6 +9,7 @@
 #include "door/door_messages.h"
 #include "door/outside_programs.h"
 #include "door/tag_files.h"
+#include "host/dos_name.h"
 #include "link/file_helpers.h"
 #include "link/output.h"
 #include "text/fields.h"
@@ -34,22 +35,39 @@ bool IsZipName(const std::string& name) {
 
 enum class Outcome { kDelivered, kNext, kStop };
 
+// The tag files go however the transfer ends: it consumes the tag list.
+class TagListConsumed {
+ public:
+  explicit TagListConsumed(Door& door) : door_(door) {}
+  ~TagListConsumed() { DeleteTagFiles(door_); }
+  TagListConsumed(const TagListConsumed&) = delete;
+  TagListConsumed& operator=(const TagListConsumed&) = delete;
+
+ private:
+  Door& door_;
+};
+
 // One tag: copied, commented, checked against time and allowance, sent.
 Outcome TransferTag(Door& door, const TagRecord& tag) {
   link::DoorKit& kit = door.kit;
   const std::string name = text::TrimBoth(tag.name);
   const std::string source = text::TrimBoth(tag.dirPath) + "\\" + name;
-  const std::string copy = NodeFile(door, name);
 
-  ShowTimedMessage(door, "Transfering @X0F" + tag.name + "@X02 to Hard Disk...    ", 0, 21, 3);
+  ShowTimedMessage(door, "Transfering @X0F" + link::Literal(tag.name) + "@X02 to Hard Disk...    ", 0, 21, 3);
+  // A name that could lead off its directory names no file: nothing is copied, sent or deleted.
+  if (!IsListedArchive(tag.dirPath, tag.name)) {
+    ReportMissingArchive(door, source);
+    return Outcome::kNext;
+  }
+  const NodeCopy held(door, NodeFile(door, name));
+  const std::string& copy = held.path();
   if (link::CopyFile(kit, source, copy) != 0) {
     kit.files.Delete(copy);  // no part copy stays behind
-    WriteErrorLog(door, "! " + LogStamp(door) + " KESL v1.2b: " + source + " Not Exist.");
-    ShowTimedMessage(door, "Transfering Error: @X0F" + source + "@X02 Not Exist...    ", 5, 21, 3);
+    ReportMissingArchive(door, source);
     return Outcome::kNext;
   }
   if (IsZipName(name)) {
-    ShowTimedMessage(door, "Attaching Comment to @X0F" + tag.name + "@X02 ...      ", 0, 21, 3);
+    ShowTimedMessage(door, "Attaching Comment to @X0F" + link::Literal(tag.name) + "@X02 ...      ", 0, 21, 3);
     CommentArchive(door, copy);
   }
 
@@ -65,19 +83,26 @@ Outcome TransferTag(Door& door, const TagRecord& tag) {
     return Outcome::kStop;
   }
 
-  ShowTimedMessage(door, "Starting Zmodem DownLoad of @X0F" + tag.name + "@X02 ...", 0, 21, 3);
+  ShowTimedMessage(door, "Starting Zmodem DownLoad of @X0F" + link::Literal(tag.name) + "@X02 ...", 0, 21, 3);
   // Only a file the sender delivered is a download.
   const bool delivered = RunZmodemSender(door, copy) == SendOutcome::kDelivered;
   if (delivered) WriteActivityLog(door, "# " + LogStamp(door) + " KESL v1.2b, DownLoad: " + copy);
   if (kit.state.connectRate != 0) kit.files.Delete(copy);
-  if (call.carrierGone == 1) {  // the caller hung up: the call ends, no tag left behind
-    DeleteTagFiles(door);
-    link::CarrierLossExit(kit);
-  }
+  // The caller hung up: the call ends, with neither copy nor tag left behind.
+  if (call.carrierGone == 1) link::CarrierLossExit(kit);
   return delivered ? Outcome::kDelivered : Outcome::kNext;
 }
 
 }  // namespace
+
+bool IsListedArchive(const std::string& dirPath, const std::string& name) {
+  return host::IsPlainDosName(text::TrimBoth(name)) && host::IsPlainDosPath(text::TrimBoth(dirPath));
+}
+
+void ReportMissingArchive(Door& door, const std::string& path) {
+  WriteErrorLog(door, "! " + LogStamp(door) + " KESL v1.2b: " + path + " Not Exist.");
+  ShowTimedMessage(door, "Transfering Error: @X0F" + link::Literal(path) + "@X02 Not Exist...    ", 5, 21, 3);
+}
 
 SendOutcome RunZmodemSender(Door& door, const std::string& path) {
   const std::string command = "DSZ port " + text::NumberText(door.kit.state.portNumber) + " ha both sz -r " + path;
@@ -132,6 +157,7 @@ void CommentArchive(Door& door, const std::string& path) {
 int32_t TransferTaggedFiles(Door& door) {
   TransferLineSpeed(door);
   ChangeDirOrFail(door, door.settings.workDir + door.call.nodeDir);
+  const TagListConsumed consumed(door);
   const int count = ReadTagCount(door);
   double delivered = 0;
   for (int k = 1; k <= count; ++k) {
@@ -140,7 +166,6 @@ int32_t TransferTaggedFiles(Door& door) {
     if (outcome == Outcome::kStop) break;
     if (outcome == Outcome::kDelivered) delivered += text::NumericValue(tag.size);
   }
-  DeleteTagFiles(door);
   return text::ToInt32(delivered);
 }
 

@@ -5,10 +5,41 @@
 
 #include <cstdint>
 #include <string>
+#include <utility>
 
 #include "door/door_records.h"
 
 namespace kesl::door {
+
+// True when an archive listed in dirPath under name (both as listed, blanks
+// around allowed) is a file of that directory: the name is a plain DOS name
+// and the directory path leads only down from its drive root. Anything
+// else names no file and is reported as a missing one.
+bool IsListedArchive(const std::string& dirPath, const std::string& name);
+
+// The error-log line and the message of a file to send that is not there:
+// "<path> Not Exist.".
+void ReportMissingArchive(Door& door, const std::string& path);
+
+// The copy of the file in hand in the node directory, deleted when the
+// holder goes, for a remote caller: a carrier loss that any output notices
+// ends the call by unwinding, and no later call would remove the copy. A
+// local call keeps its copies.
+class NodeCopy {
+ public:
+  NodeCopy(Door& door, std::string path) : door_(door), path_(std::move(path)) {}
+  ~NodeCopy() {
+    if (door_.kit.state.connectRate != 0) door_.kit.files.Delete(path_);
+  }
+  NodeCopy(const NodeCopy&) = delete;
+  NodeCopy& operator=(const NodeCopy&) = delete;
+
+  const std::string& path() const { return path_; }
+
+ private:
+  Door& door_;
+  std::string path_;
+};
 
 // The line speed of transfers: connectRate, or 14400 on a local call, where
 // portNumber becomes 1 as well.

@@ -10,6 +10,7 @@
 #include "door/transfer.h"
 #include "exchange/exchange_files.h"
 #include "exchange/exchange_names.h"
+#include "exchange/listed_names.h"
 #include "exchange/working_list.h"
 #include "host/dos_error.h"
 #include "link/output.h"
@@ -24,6 +25,10 @@ enum class Outcome { kNext, kStop };
 
 exchange::WorkingList CallersWorkingList(const Door& door) {
   return exchange::WorkingListOf(door.settings.workDir, door.call.callerCode);
+}
+
+bool IsCallersWaitingFile(Door& door, const std::string& path) {
+  return exchange::IsWaitingFile(door.kit.files, door.settings.workDir, door.call.callerCode, path);
 }
 
 // A listed file that is gone can never be sent: it is dropped from the
@@ -48,7 +53,9 @@ void EraseStartingLine(Door& door) {
 Outcome CollectFile(Door& door, const std::string& path) {
   link::DoorKit& kit = door.kit;
   DoorCall& call = door.call;
-  if (!kit.files.Exists(path)) {
+  // A line that names no file of the caller's waiting directory is a missing file:
+  // nothing is sent or deleted through it.
+  if (!IsCallersWaitingFile(door, path) || !kit.files.Exists(path)) {
     DropMissingFile(door, path);
     return Outcome::kNext;
   }
@@ -132,10 +139,11 @@ void DeclineWaitingFiles(Door& door) {
   if (!RemoveWaitingEntry(door)) return;
   host::FileSystem& files = door.kit.files;
   const std::string waitingList = CallersWorkingList(door).waitingList;
-  // A listed file that is gone already needs no deleting.
+  // A listed file that is gone already needs no deleting; a line naming
+  // anything but a file of the caller's waiting directory names none.
   int error = exchange::ReadAndDelete(files, waitingList, [&](const std::string& line) {
     const std::string path = text::TrimBoth(line);
-    if (!path.empty()) files.Delete(path);
+    if (!path.empty() && IsCallersWaitingFile(door, path)) files.Delete(path);
   });
   if (error != 0 && error != host::dos_error::kFileNotFound) FailWith(waitingList, error, "reading and deleting");
 }

@@ -45,6 +45,9 @@ CommandInterpreter::CommandInterpreter(const PathResolver& resolver, FileSystem&
 
 std::string CommandInterpreter::HostPathOf(const std::string& argument, TemporaryCopies& copies) const {
   ResolvedPath resolved = resolver_.Resolve(argument);
+  // A path leading off its drive through a link, at its end or on the way,
+  // is not handed on: the program gets the DOS path, which names no file.
+  if (resolved.error != 0 && (resolved.hostPath.empty() || resolver_.LeavesDrive(resolved.hostPath))) return argument;
   if (resolved.exists && resolver_.OnImage(resolved.hostPath)) {
     std::string copy = copies.CopyOf(resolved.hostPath, resolved.hostPath.substr(resolved.hostPath.find_last_of('/') + 1));
     if (!copy.empty()) return copy;

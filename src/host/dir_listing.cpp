@@ -178,6 +178,7 @@ void ListDirectory(std::string_view argument, const PathResolver& resolver, cons
     entries.reserve(dots + names.size());
     for (size_t i = 0; i < names.size(); ++i) {
       if (names[i][0] == '.') continue;  // hidden on Linux, hidden in the listing
+      if (resolver.LeavesDrive(directory + "/" + names[i])) continue;  // a link off the drive is no entry of it
       if (!singleFile.empty() ? names[i] != singleFile : !MatchDosPattern(pattern, shortNames[i])) continue;
       Entry entry;
       entry.shortName = std::move(shortNames[i]);

@@ -14,8 +14,9 @@
 // Columns: name 1-8, extension 10-12, size right-aligned in 14-26 with
 // thousands commas or "<DIR>" in 14-18, date MM-DD-YY in 28-35, time in
 // 38-43. Entries are sorted by their 8.3 name; Linux names that do not fit
-// 8.3 show their stable alias; hidden (dot) files are not listed. Dates and
-// times are those of the host map's time zone (see zone_time.h). A CD drive
+// 8.3 show their stable alias; hidden (dot) files and symbolic links that
+// lead off the drive are not listed. Dates and times are those of the host
+// map's time zone (see zone_time.h). A CD drive
 // reports 0 bytes free, so the listing of an unchanged disc never changes.
 #pragma once
 

@@ -14,6 +14,7 @@ std::vector<ListedEntry> DirectoryEntries(const PathResolver& resolver, const st
   std::vector<ListedEntry> entries;
   for (size_t i = 0; i < names.size(); ++i) {
     if (names[i][0] == '.') continue;
+    if (resolver.LeavesDrive(JoinPath(hostDirectory, names[i]))) continue;  // a link off the drive is no entry of it
     std::optional<DriveEntry> found = backend.Stat(JoinPath(hostDirectory, names[i]));
     if (!found) continue;
     ListedEntry entry;

@@ -24,7 +24,8 @@ struct ListedEntry {
 };
 
 // The entries of a host directory, sorted by 8.3 name; names DIR hides
-// (a Linux name beginning with ".") are left out. None when it is no
+// (a Linux name beginning with ".") and symbolic links leading off the
+// drive are left out. None when it is no
 // directory.
 std::vector<ListedEntry> DirectoryEntries(const PathResolver& resolver, const std::string& hostDirectory);
 

@@ -11,6 +11,7 @@
 #include <filesystem>
 
 #include "host/dos_error.h"
+#include "host/dos_name.h"
 #include "host/image_backend.h"
 #include "host/short_name.h"
 
@@ -39,6 +40,28 @@ std::string FindByAlias(const std::vector<std::string>& names, std::string_view 
   std::vector<std::string> shortNames = AssignShortNames(names);
   for (size_t i = 0; i < names.size(); ++i)
     if (EqualIgnoringCase(shortNames[i], wanted)) return names[i];
+  return "";
+}
+
+// Where a host path whose directory exists really leads: the path with
+// every symbolic link resolved, or, for a missing entry (a link to nowhere
+// included), the place in its real directory where a new file would be
+// made. "" when that cannot be told (a loop of links).
+std::string RealPlace(const std::string& hostPath) {
+  constexpr int kMaxLinks = 40;
+  std::string path = hostPath;
+  for (int link = 0; link < kMaxLinks; ++link) {
+    char real[PATH_MAX];
+    if (realpath(path.c_str(), real) != nullptr) return real;
+    if (realpath(Parent(path).c_str(), real) == nullptr) return "";
+    const std::string directory = real;
+    const std::string name = path.substr(path.find_last_of('/') + 1);
+    char target[PATH_MAX];
+    const ssize_t length = readlink(path.c_str(), target, sizeof target - 1);
+    if (length < 0) return JoinPath(directory, name);
+    const std::string next(target, static_cast<size_t>(length));
+    path = next.front() == '/' ? next : JoinPath(directory, next);
+  }
   return "";
 }
 
@@ -258,8 +281,23 @@ ResolvedPath PathResolver::Resolve(std::string_view dosPath) const {
   if (auto letter = map_.DriveOfHostPath(current, &below)) {
     result.drive = *letter;
     result.readOnly = map_.Drive(*letter)->cdrom || OnImage(current);
+    if (LeavesDrive(current)) {
+      // A symbolic link that leads off the drive is no entry of it: missing,
+      // or a missing directory on the way when one before the last leads off.
+      result.exists = false;
+      result.error = LeavesDrive(Parent(current)) ? dos_error::kPathNotFound : dos_error::kFileNotFound;
+    }
   }
   return result;
+}
+
+bool PathResolver::LeavesDrive(const std::string& hostPath) const {
+  std::string below;
+  const std::optional<char> letter = map_.DriveOfHostPath(hostPath, &below);
+  if (!letter || OnImage(hostPath)) return false;  // an image's entries are no links of the host
+  char root[PATH_MAX];
+  if (realpath(map_.Drive(*letter)->directory.c_str(), root) == nullptr) return false;
+  return !LiesWithin(RealPlace(hostPath), root);
 }
 
 std::string PathResolver::DosPathOf(const std::string& hostPath) const {

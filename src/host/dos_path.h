@@ -5,7 +5,9 @@
 // against the existing entries: exactly, then ignoring case, then as the 8.3
 // alias that DIR shows, then cut to 8.3 as DOS cuts names. A name that
 // matches nothing is kept as written (a new file gets the name as written),
-// so replacing a file keeps the existing file's name.
+// so replacing a file keeps the existing file's name. A symbolic link on a
+// drive that leads outside the drive's directory is a missing file (or a
+// missing directory on the way): nothing is read or written through it.
 //
 // A drive mapped to an ISO 9660 image file is read through the image (see
 // drive_backend.h): its host paths continue the image file's path with the
@@ -28,7 +30,8 @@ namespace kesl::host {
 
 struct ResolvedPath {
   std::string hostPath;   // the host path ("" when the drive is unmapped)
-  int error = 0;          // 0, or the DOS error: 3 when a directory on the way is missing
+  int error = 0;          // 0, or the DOS error: 3 when a directory on the way is missing,
+                          // 2 for a link leading off the drive
   bool exists = false;    // the whole path names an existing entry
   char drive = 0;         // the mapped drive the path lies on, 0 outside every drive
   bool readOnly = false;  // the path lies on a CD drive or in an image
@@ -49,6 +52,11 @@ class PathResolver {
 
   // The drive of the current directory ('C' outside every mapped drive).
   char CurrentDrive() const;
+
+  // True when an absolute host path lies on a mapped drive but really
+  // leads outside the drive's directory, through a symbolic link on the
+  // way or at its end. Resolve gives such a path as missing.
+  bool LeavesDrive(const std::string& hostPath) const;
 
   const HostMap& map() const { return map_; }
 

@@ -10,6 +10,7 @@
 #include <cstring>
 #include <map>
 #include <optional>
+#include <unordered_map>
 
 // libisofs.h uses the fixed-width types without including their header.
 #include <libisofs/libisofs.h>
@@ -25,18 +26,36 @@ constexpr uint64_t kBlock = 2048;
 // the walk stays bounded whatever an image claims.
 constexpr int kMaxDepth = 64;
 
+// libisofs reads a directory's blocks a few times at most in one import; a
+// directory that holds one of its ancestors (only a crafted image has one)
+// would be read without end, each time one level deeper in its recursion.
+constexpr unsigned kMaxReadsOfOneBlock = 16;
+
 // Blocks of the image file for libisofs, read with pread; the end of the
-// file reads as an error, never as blocks of zeros.
+// file reads as an error, never as blocks of zeros. Counts the reads of each
+// block in one import: a block read too often fails from then on, so that a
+// directory loop ends the import instead of recursing until the stack is gone.
 struct FileBlocks {
   int fd;
   uint64_t size;
+  std::unordered_map<uint32_t, unsigned> reads{};
+  bool looped = false;
+
+  void StartImport() {
+    reads.clear();
+    looped = false;
+  }
 };
 
 int OpenBlocks(IsoDataSource*) { return ISO_SUCCESS; }
 int CloseBlocks(IsoDataSource*) { return ISO_SUCCESS; }
 void FreeBlocks(IsoDataSource*) {}
 
-int ReadBlockOf(const FileBlocks& blocks, uint32_t lba, uint8_t* buffer) {
+int ReadBlockOf(FileBlocks& blocks, uint32_t lba, uint8_t* buffer) {
+  if (++blocks.reads[lba] > kMaxReadsOfOneBlock) {
+    blocks.looped = true;
+    return static_cast<int>(ISO_DATA_SOURCE_FAILURE);
+  }
   const uint64_t at = static_cast<uint64_t>(lba) * kBlock;
   if (at + kBlock > blocks.size) return static_cast<int>(ISO_DATA_SOURCE_FAILURE);
   size_t done = 0;
@@ -53,7 +72,7 @@ int ReadBlock(IsoDataSource* source, uint32_t lba, uint8_t* buffer) {
   return ReadBlockOf(*static_cast<FileBlocks*>(source->data), lba, buffer);
 }
 
-int ReadBlock16(const FileBlocks& blocks, uint8_t* buffer) { return ReadBlockOf(blocks, 16, buffer); }
+int ReadBlock16(FileBlocks& blocks, uint8_t* buffer) { return ReadBlockOf(blocks, 16, buffer); }
 
 void InitLibrary() {
   static const bool done = [] {
@@ -70,7 +89,8 @@ void InitLibrary() {
 // One import of the image's tree by libisofs, released with the object.
 class Import {
  public:
-  Import(FileBlocks* blocks, bool longNames) {
+  Import(FileBlocks* blocks, bool longNames) : looped_(&blocks->looped) {
+    blocks->StartImport();
     source_.version = 0;
     source_.refcount = 1;
     source_.open = OpenBlocks;
@@ -96,7 +116,8 @@ class Import {
   Import(const Import&) = delete;
   Import& operator=(const Import&) = delete;
 
-  bool ok() const { return image_ != nullptr && result_ >= 0; }
+  bool ok() const { return image_ != nullptr && result_ >= 0 && !*looped_; }
+  bool looped() const { return *looped_; }
   IsoImage* image() const { return image_; }
   IsoReadImageFeatures* features() const { return features_; }
 
@@ -106,6 +127,7 @@ class Import {
   ::IsoImage* image_ = nullptr;
   IsoReadImageFeatures* features_ = nullptr;
   int result_ = -1;
+  const bool* looped_;
 };
 
 void AddChildren(IsoDir* dir, std::vector<ImageNode>* nodes, size_t parent, uint64_t imageSize, int depth);
@@ -214,7 +236,7 @@ void MatchLongNames(std::vector<ImageNode>* iso, size_t isoDir, const std::vecto
 // The volume's length that the primary volume descriptor (block 16) gives,
 // read before the tree so that an image cut short is told as such; 0 when
 // block 16 holds no primary volume descriptor.
-uint64_t RecordedVolumeBytes(const FileBlocks& blocks) {
+uint64_t RecordedVolumeBytes(FileBlocks& blocks) {
   uint8_t block[kBlock];
   if (ReadBlock16(blocks, block) != ISO_SUCCESS) return 0;
   if (block[0] != 1 || std::memcmp(block + 1, "CD001", 5) != 0) return 0;
@@ -243,7 +265,7 @@ class IsoTreeBuilder {
     }
     Import iso(&blocks, false);
     if (!iso.ok()) {
-      *problem = "no readable ISO 9660 volume";
+      *problem = iso.looped() ? "a directory holds itself" : "no readable ISO 9660 volume";
       return nullptr;
     }
     std::unique_ptr<IsoTree> image(new IsoTree());

@@ -16,7 +16,9 @@ std::vector<std::string> MatchingFiles(FileSystem& files, std::string_view direc
   std::error_code error;
   std::vector<std::string> all;
   for (const auto& entry : std::filesystem::directory_iterator(resolved.hostPath, error))
-    if (entry.is_regular_file(error)) all.push_back(entry.path().filename().string());
+    // A link that leads off its drive is no file of the directory.
+    if (entry.is_regular_file(error) && files.Resolve(entry.path().string()).error == 0)
+      all.push_back(entry.path().filename().string());
   std::sort(all.begin(), all.end());
   const std::vector<std::string> shortNames = AssignShortNames(all);
   for (size_t i = 0; i < all.size(); ++i)

@@ -11,11 +11,13 @@ bool OpenFile(DoorKit& kit, std::string_view path, std::string_view mode, int /*
   std::optional<host::FileMode> fileMode = host::FileModeFromLetter(mode);
   if (!fileMode) return false;
   if (*fileMode == host::FileMode::kInput && FileExists(kit, path) == 0) {
-    PrintLine(kit, "File not found - Please report to sysop!", 1, 1, 12);
+    ReportMissingFile(kit);
     return false;
   }
   return kit.files.Open(path, *fileMode, file, recLen > 0 ? recLen : host::File::kDefaultRecordLength) == 0;
 }
+
+void ReportMissingFile(DoorKit& kit) { PrintLine(kit, "File not found - Please report to sysop!", 1, 1, 12); }
 
 int CopyFile(DoorKit& kit, std::string_view source, std::string_view target) {
   return kit.files.Copy(source, target) == 0 ? 0 : 1;

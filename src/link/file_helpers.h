@@ -20,6 +20,10 @@ int FileExists(DoorKit& kit, std::string_view path);
 // number -1).
 bool OpenFile(DoorKit& kit, std::string_view path, std::string_view mode, int shared, int recLen, host::File* file);
 
+// The caller's line for a missing input file, with a bell: "File not
+// found - Please report to sysop!".
+void ReportMissingFile(DoorKit& kit);
+
 // 1 when the copy failed (a target already made stays as far as it got), 0 when it succeeded.
 int CopyFile(DoorKit& kit, std::string_view source, std::string_view target);
 

@@ -5,6 +5,7 @@
 
 #include "exchange/exchange_names.h"
 #include "exchange/exchange_records.h"
+#include "exchange/listed_names.h"
 #include "host/dos_error.h"
 #include "screen/list_dialog.h"
 #include "server/desktop.h"
@@ -148,13 +149,17 @@ void ShowListError(Server& server, int error, const std::string& list) {
 // Every listed file is deleted and shown, then the list; under the list's
 // lock, so a door folding its working copy back meanwhile finds it gone.
 // A listed file that is gone already is shown all the same: it no longer
-// waits, which is what the sysop asked for.
+// waits, which is what the sysop asked for. A line that names no file of the
+// caller's waiting directory deletes nothing and counts as such a file.
 void DeleteWaitingFiles(Server& server, const std::string& waitList) {
   host::FileSystem& files = server.files;
+  const std::string code = exchange::CodeOfListName(waitList);
   const int error = exchange::ReadAndDelete(files, waitList, [&](const std::string& line) {
     const std::string path = text::TrimBoth(line);
     if (path.empty()) return;
-    const int deleteError = files.Delete(path);
+    const int deleteError = exchange::IsWaitingFile(files, server.settings.workDir, code, path)
+                                ? files.Delete(path)
+                                : host::dos_error::kFileNotFound;
     if (deleteError == 0 || IsGone(deleteError)) ShowProgress(server, path);
     else ShowMessageRow(server, "  Processing " + path + " --> Error " + std::to_string(deleteError));
   });
@@ -198,8 +203,12 @@ void DeleteUserRequest(Server& server) {
   std::vector<Entry> entries;
   if (!ListEntries(server, kRequests, &entries)) return;
   const Entry* chosen = ChooseEntry(server, kRequests, entries);
-  if (chosen && RemoveEntry(server, kRequests, *chosen))
-    ShowListError(server, exchange::DeleteShared(server.files, chosen->file), chosen->file);
+  if (chosen && RemoveEntry(server, kRequests, *chosen)) {
+    // A name that is no request list of the work directory names none.
+    const bool named = !exchange::CodeOfListName(chosen->file).empty();
+    ShowListError(server, named ? exchange::DeleteShared(server.files, chosen->file) : host::dos_error::kFileNotFound,
+                  chosen->file);
+  }
   DrawDesktop(server);
 }
 
@@ -207,7 +216,13 @@ void DeleteOldFiles(Server& server) {
   std::vector<Entry> entries;
   if (!ListEntries(server, kWaiting, &entries)) return;
   const Entry* chosen = ChooseEntry(server, kWaiting, entries);
-  if (chosen && RemoveEntry(server, kWaiting, *chosen)) DeleteWaitingFiles(server, chosen->file);
+  if (chosen && RemoveEntry(server, kWaiting, *chosen)) {
+    // A name that is no waiting list of the work directory names none.
+    if (exchange::CodeOfListName(chosen->file).empty())
+      ShowListError(server, host::dos_error::kFileNotFound, chosen->file);
+    else
+      DeleteWaitingFiles(server, chosen->file);
+  }
   DrawDesktop(server);
 }
 

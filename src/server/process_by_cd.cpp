@@ -9,6 +9,8 @@
 #include "exchange/exchange_files.h"
 #include "exchange/exchange_names.h"
 #include "exchange/exchange_records.h"
+#include "exchange/listed_names.h"
+#include "host/dos_name.h"
 #include "exchange/marker.h"
 #include "host/matching_files.h"
 #include "screen/list_dialog.h"
@@ -28,8 +30,11 @@ namespace {
 const std::string kRequests(exchange::kRequestsFile);
 const std::string kPendingCds(exchange::kPendingCdsFile);
 
-std::string CodeOf(const std::string& listName) { return listName.substr(0, listName.find('.')); }
-std::string JobFileOf(const std::string& cdNumber) { return text::TrimBoth(cdNumber) + ".DAT"; }
+std::string CodeOf(const std::string& listName) { return exchange::CodeOfListName(listName); }
+// The job file of a disc; "" (no file) for a CD number that could lead off the work directory.
+std::string JobFileOf(const std::string& cdNumber) {
+  return host::JoinPlainName("", text::TrimBoth(cdNumber) + ".DAT");
+}
 
 // The source path of a request on the drive the sysop chose.
 std::string SourcePath(const Server& server, const std::string& cdPath) {
@@ -76,13 +81,15 @@ std::map<std::string, std::string> GatherRequests(Server& server, int64_t count)
     discs.insert(cd.cdNumber);
   for (const exchange::RequestRecord& request : requests) {
     const std::string& list = request.requestFile;
-    if (!server.files.Exists(list)) {
+    // A name that is no request list of the work directory names none.
+    if (CodeOf(list).empty() || !server.files.Exists(list)) {
       ShowShortMessage(server, "Can't find " + list);
       continue;
     }
     callers[list] = request.callerName;
     UpdateUserBase(server, request.callerName, CodeOf(list), 0);
     for (const exchange::RequestedFileRecord& file : AllRecords<exchange::RequestedFileRecord>(server, list)) {
+      if (JobFileOf(file.cdNumber).empty()) continue;  // no disc has such a number
       if (discs.insert(file.cdNumber).second)
         exchange::AppendRecord(server.files, kPendingCds, exchange::PendingCdRecord{file.cdNumber, file.cdTitle});
       exchange::AppendRecord(server.files, JobFileOf(file.cdNumber),
@@ -169,6 +176,7 @@ DiscOutcome ServeDisc(Server& server, const exchange::PendingCdRecord& disc,
   }
   for (const exchange::CdJobRecord& job : AllRecords<exchange::CdJobRecord>(server, JobFileOf(disc.cdNumber))) {
     const std::string code = CodeOf(job.requestFile);
+    if (code.empty()) continue;  // gathered from no request list
     const std::string list = code + ".OLR";
     if (!EnsureWaitingDirectory(server, WaitingDirectory(server, code))) return DiscOutcome::kStopped;
     const auto caller = callers.find(list);

@@ -8,6 +8,7 @@
 #include "exchange/exchange_files.h"
 #include "exchange/exchange_names.h"
 #include "exchange/exchange_records.h"
+#include "exchange/listed_names.h"
 #include "screen/list_dialog.h"
 #include "screen/message_box.h"
 #include "server/cd_drive.h"
@@ -89,7 +90,7 @@ bool ChooseCaller(Server& server, const std::vector<ListedCaller>& callers, cons
     const ListedCaller& listed = callers[static_cast<size_t>(choice - 1)];
     server.caller.name = text::TrimRight(listed.record.callerName);
     server.caller.requestList = listed.record.requestFile;
-    server.caller.code = listed.record.requestFile.substr(0, listed.record.requestFile.find('.'));
+    server.caller.code = exchange::CodeOfListName(listed.record.requestFile);
     const int answer =
         AskQuestion(server, "Process File Request for " + server.caller.name + " ?", 10, 70, "OK", "GO BACK");
     if (answer == 2) continue;
@@ -188,6 +189,11 @@ bool ServeCallerRequests(Server& server) {
   host::FileSystem& files = server.files;
   const std::string& list = server.caller.requestList;
   for (;;) {
+    // A name that is no request list of the work directory names none: it is dropped as a missing one.
+    if (server.caller.code.empty()) {
+      ShowShortMessage(server, "Can't find " + list);
+      return true;
+    }
     const int64_t count = exchange::CountFileRecords(files, list, exchange::RequestedFileRecord::kFieldCount);
     // A list without a single request has nothing to serve: it goes, as a missing one.
     if (count == 0) exchange::DeleteShared(files, list);
@@ -272,7 +278,7 @@ void ProcessByUser(Server& server) {
 
   const ListedCaller* chosen = nullptr;
   if (ChooseCaller(server, callers, lines, &chosen)) {
-    UpdateUserBase(server, server.caller.name, server.caller.code, 0);
+    if (!server.caller.code.empty()) UpdateUserBase(server, server.caller.name, server.caller.code, 0);
     if (ServeCallerRequests(server)) RemoveRequestLine(server, *chosen);
   }
   exchange::DeleteIfEmpty(files, requests);

@@ -2,6 +2,7 @@
 
 #include "exchange/exchange_files.h"
 #include "exchange/exchange_names.h"
+#include "host/dos_name.h"
 #include "screen/message_box.h"
 #include "server/desktop.h"
 #include "server/server_log.h"
@@ -52,6 +53,12 @@ bool EnsureWaitingDirectory(Server& server, const std::string& directory) {
 bool ServeFile(Server& server, const std::string& name, const std::string& code, const std::string& source) {
   host::FileSystem& files = server.files;
   const std::string fileName = FileNameOf(source);
+  // A request whose path leads off the disc, or whose name could lead off
+  // the waiting directory, names no file of the disc: nothing is copied.
+  if (!host::IsPlainDosPath(source) || !host::IsPlainDosName(fileName) || !host::IsPlainDosName(code)) {
+    ReportFailedCopy(server, source, kFileNotFound);
+    return false;
+  }
   const std::string destination = WaitingDirectory(server, code) + "\\" + fileName;
   const bool wasThere = files.Exists(destination);
   const int error = files.Copy(source, destination);

@@ -4,6 +4,7 @@
 #include <vector>
 
 #include "exchange/exchange_files.h"
+#include "exchange/listed_names.h"
 #include "exchange/exchange_names.h"
 #include "exchange/exchange_records.h"
 #include "screen/list_dialog.h"
@@ -105,8 +106,9 @@ void SendMailToUser(Server& server) {
 
   Addressee who;
   if (!ChooseAddressee(server, records, lines, &who)) return DrawDesktop(server);
-  // A caller who has collected the files meanwhile has no list to tell of.
-  if (!files.Exists(who.waitList)) {
+  // A caller who has collected the files meanwhile has no list to tell of;
+  // a name that is no waiting list of the work directory names none.
+  if (exchange::CodeOfListName(who.waitList).empty() || !files.Exists(who.waitList)) {
     ShowShortMessage(server, "Can't find " + who.waitList);
     return DrawDesktop(server);
   }

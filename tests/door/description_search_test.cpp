@@ -318,6 +318,26 @@ TEST(SearchDescriptions, AMissingListFileIsARunTimeError) {
   EXPECT_EQ(bench.Count("File not found - Please report to sysop!"), 1);
 }
 
+TEST(SearchDescriptions, AListFileNameThatCouldLeaveTheListDirectoryIsAMissingList) {
+  for (const char* name : {"..\\KESL.CFG", "../KESL.CFG", "A B.LST", ">DIR1.LST"}) {
+    SCOPED_TRACE(name);
+    SearchBench bench;
+    bench.Disc({{ListLine("GAME.ZIP", "a game")}});
+    bench.f.WriteLines("KESL.CFG", {ListLine("SECRET.ZIP", "a game in the board's settings")});
+    bench.f.WriteLines("CD07.IDX", {"Games CD * CD * 7 * " + bench.listDir, std::string(name) + ",DIR1,Directory 1"});
+    bench.f.kitFixture().Type("GAME\r");
+    try {
+      door::SearchDescriptions(bench.f.door());
+      ADD_FAILURE() << "the search read " << name;
+    } catch (const host::RunTimeError& error) {
+      EXPECT_EQ(error.number, host::run_time::kFileNotFound);
+      EXPECT_EQ(error.detail, bench.listDir + "\\" + name);
+    }
+    EXPECT_EQ(bench.Count("File not found - Please report to sysop!"), 1);
+    EXPECT_EQ(bench.Count("SECRET.ZIP"), 0);
+  }
+}
+
 TEST(SearchDescriptions, AMatchIsTaggedFromItsOwnDirectory) {
   SearchBench bench;
   testing::DoorFixture& f = bench.f;

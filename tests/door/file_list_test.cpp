@@ -198,5 +198,23 @@ TEST(FileList, AMissingListFileEndsTheDoor) {
   EXPECT_EQ(f.ErrorLog(), "! " + stamp + " KESL v1.2b: DIR File Error: " + listPath + "\r\n");
 }
 
+// The index names a list of the list directory: a name that could lead
+// anywhere else is a missing list, whatever file it would reach.
+TEST(FileList, AListFileNameThatCouldLeaveTheListDirectoryIsAMissingList) {
+  for (const char* name : {"..\\KESL.CFG", "../KESL.CFG", "C:KESL.CFG", "\\KESL.CFG", "A KESL.CFG", ">KESL.CFG"}) {
+    SCOPED_TRACE(name);
+    ListedDisc disc;
+    testing::DoorFixture& f = disc.f;
+    f.WriteLines("KESL.CFG", Entries(3, false));  // would list as a file list
+    f.WriteLines("LISTS/A KESL.CFG", Entries(3, false));
+    const std::string listPath = disc.listDir + "\\" + name;
+    f.kitFixture().Type("");
+    EXPECT_THROW(door::ShowFileList(f.door(), name, "E:\\GAMES", "Games Galore"), link::DoorEnded);
+    EXPECT_EQ(disc.At(15, 2, 21 + listPath.size()), "File Existing Error: " + listPath);
+    EXPECT_NE(f.ErrorLog().find(" KESL v1.2b: DIR File Error: " + listPath + "\r\n"), std::string::npos);
+    EXPECT_EQ(f.door().call.filePage[0].name, "");  // nothing was read
+  }
+}
+
 }  // namespace
 }  // namespace kesl

@@ -200,6 +200,53 @@ TEST(FileMenu, TagsMustFitThePagesTimeAndTheByteAllowance) {
   }
 }
 
+// A listed name that could lead off its directory (or add a word or a
+// redirection to a command line) is neither tagged nor requested: it is
+// the missing file it names, and the letter comes back.
+TEST(FileMenu, NamesThatCouldLeaveTheirDirectoryAreRefusedAsMissingFiles) {
+  struct Case {
+    const char* dirPath;
+    const char* name;
+  } cases[] = {
+      {"E:\\GAMES", "..\\KESL.CFG"}, {"E:\\GAMES", ">..\\KESL.CFG"}, {"E:\\GAMES", "A KESL.CFG"},
+      {"E:\\GAMES", "C:KESL.CFG"},   {"E:\\GAMES", "\\KESL.CFG"},    {"E:\\GAMES", "../KESL.CFG"},
+      {"E:\\GAMES", ".."},           {"E:\\GAMES", "A|B.ZIP"},       {"E:\\GAMES", "<X.ZIP"},
+      {"E:\\GAMES\\..\\..", "KESL.CFG"},  // a directory of the index leading up off the disc
+  };
+  for (int requestMode = 0; requestMode <= 1; ++requestMode) {
+    for (const Case& c : cases) {
+      SCOPED_TRACE(std::string(requestMode ? "request " : "tag ") + c.dirPath + " + " + c.name);
+      MenuBench bench;
+      testing::DoorFixture& f = bench.f;
+      door::DoorCall& call = f.door().call;
+      call.requestMode = requestMode;
+      call.requestListName = "1A2B.OLR";
+      call.dirPath = c.dirPath;
+      bench.FillPage({100, 100});
+      call.filePage[0].name = text::PadOrCut(c.name, 12);
+
+      EXPECT_EQ(bench.Run("T\rA\r\r"), "");
+
+      const std::string path = std::string(c.dirPath) + "\\" + c.name;
+      EXPECT_TRUE(bench.Seen("Transfering Error: " + path + " Not Exist...    ", 21, 3));
+      EXPECT_NE(f.ErrorLog().find(" KESL v1.2b: " + path + " Not Exist.\r\n"), std::string::npos) << f.ErrorLog();
+      EXPECT_EQ(call.filePage[0].letter, "A");
+      EXPECT_EQ(f.Row(4).substr(13, 1), "A");
+      EXPECT_EQ(call.requestedBytes, 0);
+      EXPECT_EQ(call.requestMade, 0);
+      EXPECT_FALSE(std::filesystem::exists(f.dir().path() / "NODE01/TAGED.LST"));
+      EXPECT_FALSE(std::filesystem::exists(f.dir().path() / "1A2B.OLR"));
+
+      // A plain name of the disc's directory is tagged or requested as ever.
+      call.dirPath = "E:\\GAMES";
+      EXPECT_EQ(bench.Run("T\rB\r\r"), "");
+      EXPECT_EQ(call.filePage[1].letter, "<");
+      EXPECT_EQ(std::filesystem::exists(f.dir().path() / "1A2B.OLR"), requestMode == 1);
+      EXPECT_EQ(bench.TagCount(), requestMode == 1 ? 0 : 1);
+    }
+  }
+}
+
 TEST(FileMenu, AnOffLineDiscAnswersOnlyMAndEnter) {
   struct Case {
     const char* key;

@@ -7,6 +7,7 @@
 
 #include <gtest/gtest.h>
 
+#include <algorithm>
 #include <filesystem>
 #include <string>
 #include <vector>
@@ -14,6 +15,7 @@
 #include "door/door_fixture.h"
 #include "door/download_support.h"
 #include "door/watched_line.h"
+#include "host/caller_line.h"
 #include "link/input.h"
 #include "support/caller_pty.h"
 #include "support/test_board.h"
@@ -268,6 +270,42 @@ TEST(GlobalDownload, NamesThatWouldLeaveTheirDirectoriesFindNothing) {
   EXPECT_EQ(nodeFiles, 1);
 }
 
+TEST(GlobalDownload, IndexDirectoriesLeadingUpOffTheirPlaceHoldNoFile) {
+  GlobalBench bench(1);
+  testing::DoorFixture& f = bench.f;
+  f.dir().Write("CD/ROOT.ARJ", "the root's, above every directory");
+  bench.OnDisc(1, "ROOT.ARJ", "directory 1's");
+  f.WriteLines("CD07.IDX", {"Games CD * CD * 7 * " + f.dir().str(), "DIR1.LST,..,Above the disc",
+                            "DIR1.LST,DIR1\\..\\..,Above again", "DIR1.LST,DIR1,Directory 1"});
+  bench.Run("ROOT.ARJ\r\r");
+
+  EXPECT_EQ(f.Read("SENT/ROOT.ARJ"), "directory 1's");
+  EXPECT_EQ(Count(bench.Plain(), "<Dir:  3>"), 1);
+  EXPECT_EQ(Count(bench.Plain(), "Seems to be no"), 0);
+}
+
+TEST(GlobalDownload, ACallerHangingUpDuringATransferLeavesNoCopy) {
+  GlobalBench bench(1);
+  testing::DoorFixture& f = bench.f;
+  // The caller is gone while the sender runs: the board's hang-up signal reaches the door.
+  fs::path dsz = f.dir().Write("DSZ", "#!/bin/sh\necho \"$*\" >> DSZ.ARG\nkill -HUP $PPID\n");
+  fs::permissions(dsz, fs::perms::owner_all);
+  bench.OnDisc(1, "ONE.ZIP", kEmptyZip);
+  bench.OnDisc(1, "TWO.ARJ", "2");
+  f.kitFixture().Type("ONE.ZIP\rTWO.ARJ\r\r");
+
+  EXPECT_THROW(door::GlobalDownload(f.door()), link::DoorEnded);
+  host::ClearHangUpForTesting();
+
+  EXPECT_EQ(bench.SenderCalls(), std::vector<std::string>{bench.SenderCall("ONE.ZIP")});
+  std::vector<std::string> left;
+  for (const fs::directory_entry& entry : fs::directory_iterator(f.dir().path() / "NODE01"))
+    left.push_back(entry.path().filename().string());
+  std::sort(left.begin(), left.end());
+  EXPECT_EQ(left, std::vector<std::string>{"DL.LST"});  // the commented copy is gone
+  EXPECT_EQ(f.kit().state.baudRate, 1);                 // ended as any carrier loss
+}
+
 TEST(GlobalDownload, PlainFileNames) {
   struct Case {
     const char* name;
@@ -276,6 +314,7 @@ TEST(GlobalDownload, PlainFileNames) {
       {"ARCADE.ZIP", true}, {"A", true}, {"~$%&!#`-_.X1", true}, {"NAME.", true},
       {"", false}, {".", false}, {"..", false}, {"...", false}, {".HIDDEN", false},
       {"A\\B", false}, {"A/B", false}, {"E:X", false}, {"A B", false}, {"ARCADEGAMES.ZIP", false},
+      {"A..ZIP", false}, {"GAME..", false}, {">KESL.CFG", false}, {"A|B", false},
   };
   for (const Case& c : cases) EXPECT_EQ(door::IsPlainFileName(c.name), c.plain) << c.name;
 }

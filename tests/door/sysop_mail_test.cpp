@@ -109,6 +109,19 @@ TEST_F(SysopMailTest, AMissingRequestListIsNotedAndTheMailStillGoes) {
   EXPECT_FALSE(Exists("SYS1.MSG"));
 }
 
+TEST_F(SysopMailTest, ARequestListNameThatIsNoPlainNameOfTheWorkDirectoryIsAMissingList) {
+  f.WriteLines("NOTES/SECRET.OLR", {"the sysop's own notes"});
+  f.WriteLines("SECRET.OLR X", {"a file with a blank in its name"});
+  f.WriteLines("USEROFRL.DAT", {"NOTES\\SECRET.OLR,JOHN DOE,12-30-2026", "SECRET.OLR X,JANE ROE,12-31-2026"});
+
+  door::SendSysopRequestMail(f.door());
+
+  EXPECT_EQ(f.Read("POSTED.MSG"), Joined(Mail({"1. JOHN DOE", "   (request list NOTES\\SECRET.OLR missing)", " ",
+                                               "2. JANE ROE", "   (request list SECRET.OLR X missing)", " "})));
+  EXPECT_NE(f.ErrorLog().find(" KESL v1.2b: NOTES\\SECRET.OLR Not Exist.\r\n"), std::string::npos) << f.ErrorLog();
+  EXPECT_NE(f.ErrorLog().find(" KESL v1.2b: SECRET.OLR X Not Exist.\r\n"), std::string::npos) << f.ErrorLog();
+}
+
 TEST_F(SysopMailTest, AFullDiskRaisesTheRunTimeErrorAndPostsNothing) {
   std::filesystem::create_symlink("/dev/full", f.dir().path() / "SYS1.MSG");
   try {

@@ -7,6 +7,7 @@
 #include <spawn.h>
 #include <sys/wait.h>
 
+#include <algorithm>
 #include <cctype>
 #include <filesystem>
 #include <string>
@@ -18,6 +19,7 @@
 #include "door/watched_line.h"
 #include "host/caller_line.h"
 #include "support/caller_pty.h"
+#include "text/fields.h"
 
 namespace kesl {
 namespace {
@@ -143,6 +145,22 @@ TEST(TransferTest, RemoteDownloadSendsEachTagCommentingZipsAndGoesOnPastAMissing
   EXPECT_NE(sent.find("Transfering Error: D:\\GAMES\\MISSING.ZIP Not Exist...    "), std::string::npos);
 }
 
+// A disc file's name may hold "@": it is shown as it is, never as a colour
+// code or a macro.
+TEST(TransferTest, ATagNameIsShownAsItIs) {
+  Download d;
+  d.StandInSender();
+  d.Disc("@X4FA@.ZIP", kEmptyZip);
+  d.Tags({"@X4FA@.ZIP"});
+
+  door::TransferTaggedFiles(d.f.door());
+
+  std::string sent = Plain(d.f.kitFixture().Sent());
+  EXPECT_NE(sent.find("Transfering @X4FA@.ZIP   to Hard Disk..."), std::string::npos) << sent;
+  EXPECT_NE(sent.find("Attaching Comment to @X4FA@.ZIP   ..."), std::string::npos) << sent;
+  EXPECT_NE(sent.find("Starting Zmodem DownLoad of @X4FA@.ZIP   ..."), std::string::npos) << sent;
+}
+
 TEST(TransferTest, OnlyAFileTheSenderDeliveredIsLoggedAndCountedItsErrorsGoToTheErrorLog) {
   Download d;
   // A sender that fails on one file, saying why on its error output.
@@ -257,6 +275,97 @@ TEST(TransferTest, CallerHangingUpDuringTheTransferEndsTheCallWithNothingLeftBeh
   EXPECT_EQ(d.f.kit().state.baudRate, 1);  // ended as any carrier loss
 }
 
+// Wherever the call ends by the caller hanging up, no copy and no tag file
+// stays in the node directory: the hang-up is noticed by the carrier test
+// after a sender, or only by the next output (after the comment step of
+// the next tag, say, when the test after the sender still found carrier).
+TEST(TransferTest, AHangUpAtAnyMomentOfAMultiFileDownloadLeavesTheNodeDirectoryClean) {
+  // Stand-ins that hang up (the board's signal) on their n-th run, and
+  // otherwise do nothing; HANGUP.AT in the work directory holds "DSZ n" or "RAVENTOL n".
+  constexpr char kHangingStandIn[] =
+      "#!/bin/sh\n"
+      "me=$(basename \"$0\")\n"
+      "echo \"$me $*\" >> \"$KESL_TEST_WORK/RUNS\"\n"
+      "runs=$(grep -c \"^$me \" \"$KESL_TEST_WORK/RUNS\")\n"
+      "if [ \"$me $runs\" = \"$(cat \"$KESL_TEST_WORK/HANGUP.AT\")\" ]; then kill -HUP $PPID; fi\n";
+  struct Case {
+    const char* moment;
+    const char* hangUpAt;  // "" for a caller gone before the download
+    std::vector<std::string> sent;
+  } cases[] = {
+      {"caller gone before the download", "", {}},
+      {"during the first file's transfer", "DSZ 1", {"ONE.ARJ"}},
+      {"while the second file is commented", "RAVENTOL 1", {"ONE.ARJ"}},
+      {"during the second file's transfer", "DSZ 2", {"ONE.ARJ", "TWO.ZIP"}},
+  };
+  for (const Case& c : cases) {
+    SCOPED_TRACE(c.moment);
+    Download d;
+    testing::ScopedEnv work("KESL_TEST_WORK", d.f.dir().str());
+    for (const char* program : {"NODE01/DSZ", "RAVENTOL"}) {
+      fs::path standIn = d.f.dir().Write(program, kHangingStandIn);
+      fs::permissions(standIn, fs::perms::owner_all);
+    }
+    d.f.dir().Write("HANGUP.AT", std::string(c.hangUpAt) + "\n");
+    d.Disc("ONE.ARJ", "1");
+    d.Disc("TWO.ZIP", kEmptyZip);
+    d.Disc("THREE.ARJ", "3");
+    d.Tags({"ONE.ARJ", "TWO.ZIP", "THREE.ARJ"});
+    if (std::string(c.hangUpAt).empty()) d.f.kitFixture().HangUp();
+
+    EXPECT_THROW(door::TransferTaggedFiles(d.f.door()), link::DoorEnded);
+    host::ClearHangUpForTesting();
+
+    std::vector<std::string> senderRuns;
+    for (const std::string& name : c.sent) senderRuns.push_back("DSZ " + d.SenderCall(name));
+    std::vector<std::string> runs;
+    std::string text = d.f.Read("RUNS");
+    for (size_t start = 0, end; (end = text.find('\n', start)) != std::string::npos; start = end + 1)
+      if (text.compare(start, 4, "DSZ ") == 0) runs.push_back(text.substr(start, end - start));
+    EXPECT_EQ(runs, senderRuns);
+    std::vector<std::string> left;
+    for (const fs::directory_entry& entry : fs::directory_iterator(d.f.dir().path() / "NODE01"))
+      left.push_back(entry.path().filename().string());
+    std::sort(left.begin(), left.end());
+    EXPECT_EQ(left, std::vector<std::string>{"DSZ"});  // the stand-in alone
+    EXPECT_EQ(d.f.kit().state.baudRate, 1);            // ended as any carrier loss
+  }
+}
+
+// The hostile names of list entries, as tags and as the archive to view.
+constexpr const char* kHostileNames[] = {"..\\KESL.CFG", ">..\\KESL.CFG", "A KESL.CFG", "C:KESL.CFG",
+                                         "\\KESL.CFG",   "../KESL.CFG",  "..",         "<KESL.CFG"};
+
+// A tag whose name could lead off its directory sends, copies and deletes
+// nothing: it is reported as a missing file and the next tag goes on.
+TEST(TransferTest, TagsNamingAnythingButAFileOfTheirDirectoryAreMissingFiles) {
+  for (const char* hostile : kHostileNames) {
+    SCOPED_TRACE(hostile);
+    Download d;
+    d.StandInSender();
+    d.f.dir().Write("KESL.CFG", "the board's settings\r\n");
+    d.f.dir().Write("CD/KESL.CFG", "a disc file of that name");
+    d.Disc("KESL.CFG", "another one");
+    d.Disc("GOOD.ARJ", "good");
+    d.Tags({hostile, "GOOD.ARJ"});
+
+    door::TransferTaggedFiles(d.f.door());
+
+    EXPECT_EQ(d.SenderCalls(), std::vector<std::string>{d.SenderCall("GOOD.ARJ")});
+    EXPECT_EQ(d.f.Read("KESL.CFG"), "the board's settings\r\n");
+    EXPECT_EQ(d.f.Read("CD/KESL.CFG"), "a disc file of that name");
+    EXPECT_EQ(d.f.Read("CD/GAMES/KESL.CFG"), "another one");
+    const std::string path = std::string("D:\\GAMES\\") + hostile;
+    EXPECT_NE(d.f.ErrorLog().find(" KESL v1.2b: " + path + " Not Exist.\r\n"), std::string::npos) << d.f.ErrorLog();
+    EXPECT_NE(Plain(d.f.kitFixture().Sent()).find("Transfering Error: " + path + " Not Exist...    "),
+              std::string::npos);
+    std::vector<std::string> left;
+    for (const fs::directory_entry& entry : fs::directory_iterator(d.f.dir().path() / "NODE01"))
+      left.push_back(entry.path().filename().string());
+    EXPECT_EQ(left, std::vector<std::string>{"DSZ"});
+  }
+}
+
 // Runs a program found on PATH in the current directory; its exit status.
 int RunTool(std::vector<std::string> argv) {
   std::vector<char*> args;
@@ -332,6 +441,25 @@ TEST(ArchiveViewTest, NoPlaceChosenOnlyRemovesTheEarlierListing) {
     EXPECT_FALSE(d.InNode("VZIP.DAT"));
     EXPECT_EQ(d.f.door().call.filePage[0].letter, "A");
     EXPECT_EQ(Plain(d.f.kitFixture().Sent()).find("File not found"), std::string::npos);
+  }
+}
+
+TEST(ArchiveViewTest, ANameThatCouldLeaveItsDirectoryIsNotListedAndReportedMissing) {
+  for (const char* hostile : kHostileNames) {
+    SCOPED_TRACE(hostile);
+    Download d;
+    d.f.dir().Write("KESL.CFG", "the board's settings\r\n");
+    d.f.door().call.filePage[0] = {text::PadOrCut(hostile, 12), "A", "", "", "", ""};
+    d.f.door().call.dirPath = "D:\\GAMES";
+    d.f.kitFixture().Type("A\r");
+
+    door::ViewArchive(d.f.door());
+
+    EXPECT_EQ(d.f.Read("KESL.CFG"), "the board's settings\r\n");
+    EXPECT_FALSE(d.InNode("VZIP.DAT"));
+    const std::string path = std::string("D:\\GAMES\\") + hostile;
+    EXPECT_NE(Plain(d.f.kitFixture().Sent()).find("Viewing Error: " + path + " Not Exist...    "), std::string::npos);
+    EXPECT_NE(d.f.ErrorLog().find(" KESL v1.2b: " + path + " Not Exist.\r\n"), std::string::npos) << d.f.ErrorLog();
   }
 }
 

@@ -149,6 +149,61 @@ TEST_F(DownloadTest, CallerHangingUpMidTransferEndsTheCallAsAnyCarrierLoss) {
   EXPECT_EQ(testing::SplitCrLf(File("NODE1/DOOR.SYS")).size(), 31u);
 }
 
+// Two tagged archives, the caller hanging up in the middle of one of them:
+// however the door comes to notice it (the carrier test after the sender,
+// or the next output, after the next tag's copy and comment), the call ends
+// with no copy and no tag file left in the node directory.
+TEST(DownloadHangUp, ACallerHangingUpDuringAMultiFileDownloadLeavesTheNodeDirectoryClean) {
+  struct Case {
+    const char* during;
+    size_t firstBytes, secondBytes;
+  } cases[] = {
+      {"the first file", 4 * 1024 * 1024, 300 * 1024},
+      {"the second file", 100 * 1024, 4 * 1024 * 1024},
+  };
+  for (const Case& c : cases) {
+    SCOPED_TRACE(c.during);
+    testing::ScratchDir dir;
+    ZmodemTerminal terminal(dir.path() / "received");
+    testing::WriteTestBoard(dir, {.comPort = terminal.slavePath()});
+    // The archives rewritten in place, so that their directory keeps its time and the disc its CD number.
+    for (int n = 1; n <= 2; ++n) {
+      const std::string zip = RandomZip(dir.path() / "scratch", n == 1 ? c.firstBytes : c.secondBytes);
+      FILE* f = std::fopen((dir.path() / "discs/GAMES/ARCADE" / testing::ArchiveName(n)).c_str(), "r+b");
+      std::fwrite(zip.data(), 1, zip.size(), f);
+      std::fclose(f);
+    }
+    terminal.HangUpAfter(512 * 1024);
+    unsetenv("KESL_HOST");
+    testing::TmuxSession console({std::string(KESL_BIN_DIR) + "/kesl", "DOORCONF.CFG"}, (dir.path() / "KESL").string());
+    auto see = [&](const std::string& text) {
+      ASSERT_TRUE(terminal.See(text, 15000)) << "waiting for \"" << text << "\"\n" << terminal.screen().Text();
+    };
+    see(testing::kCdListPrompt);
+    ASSERT_TRUE(terminal.Type("1\r"));
+    see(testing::kMainMenuTitle);
+    ASSERT_TRUE(terminal.Type("C\r"));
+    see(testing::kDirectoriesTitle);
+    ASSERT_TRUE(terminal.Type("1\r"));
+    see("GAME0002.ZIP B");
+    for (const char* letter : {"A", "B"}) {
+      ASSERT_TRUE(terminal.Type("T\r"));
+      see("to TAG desired Archive");
+      ASSERT_TRUE(terminal.Type(std::string(letter) + "\r"));
+      see(testing::ArchiveName(letter[0] - 'A' + 1) + " <");
+    }
+    ASSERT_TRUE(terminal.Type("D\r"));
+    ASSERT_TRUE(terminal.PumpUntil(60000, [&] { return console.ProgramEnded(); })) << console.Capture();
+
+    std::vector<std::string> left;
+    for (const fs::directory_entry& entry : fs::directory_iterator(dir.path() / "KESL/NODE01"))
+      left.push_back(entry.path().filename().string());
+    EXPECT_TRUE(left.empty()) << left.front();
+    const std::string errors = testing::ScratchDir::Read(dir.path() / "KESL/ERRORS01.LOG");
+    EXPECT_EQ(errors.find("System Error"), std::string::npos) << errors;  // ended as a carrier loss
+  }
+}
+
 // sz sending `file` on the pty without the door, received by the same terminal.
 ZmodemTerminal::Session PlainSession(const fs::path& file, const fs::path& downloads) {
   ZmodemTerminal terminal(downloads);

@@ -120,6 +120,32 @@ TEST(KeslCdPublish, TheEntryIsAddedOnceAndUpdatedInPlace) {
   EXPECT_FALSE(fs::exists("CD08.IDX"));
 }
 
+// Links on the disc that lead off its drive are no entries of it: a disc
+// published from a directory lists neither the file nor the directory
+// outside that they point to.
+TEST(KeslCdPublish, LinksLeadingOffTheDiscAreNotPublished) {
+  ScratchDir dir;
+  WriteWork(dir);
+  dir.Write("outside/etc/shadow", "root:secret\n");
+  fs::create_symlink(dir.path() / "outside/etc/shadow", dir.path() / "tree/GAMES/SHADOW.ZIP");
+  fs::create_symlink(dir.path() / "outside/etc", dir.path() / "tree/ETC");
+  fs::create_symlink("ASTRO.EXE", dir.path() / "tree/GAMES/SAME.EXE");  // stays on the disc
+  dir.Write("bbs/KESL/KESLHOST.CFG", "C: ..\nD: ../../tree cdrom\n");
+  CurrentDir inside(dir.path() / "bbs/KESL");
+  ProgramOutput run = Publish({"--publish", "d:", "--name", "Games Disc", "--index", "CD07.IDX", "--lists",
+                               "C:\\KESL\\LISTS\\CD07"});
+  ASSERT_EQ(run.exitCode, 0) << run.err;
+  const std::vector<std::string> index = testing::SplitCrLf(ScratchDir::Read("CD07.IDX"));
+  ASSERT_EQ(index.size(), 3u);
+  EXPECT_EQ(index, (std::vector<std::string>{index[0], "ROOT.LST,,(root)", "GAMES.LST,GAMES,GAMES"}));
+  std::string lists;
+  for (const fs::directory_entry& entry : fs::directory_iterator("LISTS/CD07"))
+    lists += ScratchDir::Read(entry.path());
+  EXPECT_EQ(lists.find("SHADOW"), std::string::npos) << lists;
+  EXPECT_EQ(lists.find("ETC"), std::string::npos) << lists;
+  EXPECT_NE(lists.find("SAME.EXE"), std::string::npos) << lists;
+}
+
 TEST(KeslCdPublish, BadOrdersGetAClearMessageAndNothingIsWritten) {
   ScratchDir dir;
   WriteWork(dir);

@@ -152,5 +152,64 @@ TEST(ServerWork, TheMapIsReadAgainAtEachActionAndProgressShowsWhileACopyRuns) {
   EXPECT_FALSE(fs::exists(work / "USEROFRL.DAT"));
 }
 
+// A request list whose lines lead off the disc (through "..", or a link on
+// the disc to a file off the drive) or whose name part climbs out of the
+// waiting directory: each is a missing file, shown and logged; nothing
+// outside the caller's waiting directory changes.
+TEST(ServerWork, RequestLinesLeadingOffTheirPlacesAreMissingFiles) {
+  testing::ScratchDir dir;
+  testing::WriteTestBoard(dir, {.comPort = "/dev/null"});
+  const fs::path work = dir.path() / "KESL";
+  const std::string settings = testing::ScratchDir::Read(work / "KESL.CFG");
+  dir.Write("discs/ARCADE/KESL.CFG", "a disc file named like the board's settings\r\n");
+  dir.Write("discs/ARCADE/GAMES/README.TXT", "about the games\r\n");
+  dir.Write("outside/secret", "not the disc's\r\n");
+  fs::create_symlink(dir.path() / "outside/secret", dir.path() / "discs/ARCADE/GAMES/LINKED.TXT");
+  dir.Write("KESL/KESLHOST.CFG", "C: ..\nD: ../discs/GAMES cdrom\nE: ../discs/ARCADE cdrom\n");
+  const std::string number = testing::KeslCdNumber("E:", work);
+  ASSERT_FALSE(number.empty());
+
+  const std::string code = exchange::CallerCode("JOHN DOE");
+  const std::string date = Today();
+  dir.Write("KESL/USEROFRL.DAT", code + ".OLR,JOHN DOE," + date + "\r\n");
+  dir.Write("KESL/" + code + ".OLR", testing::CrLfLines({number + ",Arcade Disc,#:\\GAMES/../../KESL.CFG," + date,
+                                                         number + ",Arcade Disc,#:\\GAMES\\LINKED.TXT," + date,
+                                                         number + ",Arcade Disc,#:\\GAMES\\README.TXT," + date}));
+
+  unsetenv("KESL_HOST");
+  testing::TmuxSession server({std::string(KESL_BIN_DIR) + "/kesl_frs", "DOORCONF.CFG"}, work.string());
+  auto step = [&](const std::string& text, const std::vector<std::string>& keys) {
+    ASSERT_TRUE(server.WaitFor(text, 15000)) << "waiting for " << text << "\n" << server.Capture();
+    if (!keys.empty()) server.SendKeys(keys);
+  };
+  step("<press TAB> or <click MOUSE>", {"Enter"});
+  step("Process Request by User Name", {"u"});
+  step("Process User:", {"Enter"});
+  step("Process File Request for JOHN DOE ?", {"Enter"});
+  step("      E:\\", {"Down", "Down", "Enter"});  // the host map's C:, D: and E:
+  step("Your CD is in Drive E:\\ ?", {"Enter"});
+  step("File Request:", {"Enter"});
+  step("Process 'Arcade Disc-CD' for JOHN DOE ?", {"Enter"});
+  step("E:\\GAMES/../../KESL.CFG", {});
+  step("ERROR: File Not Exist ( 2)", {"Enter"});
+  step("E:\\GAMES\\LINKED.TXT", {});
+  step("ERROR: File Not Exist ( 2)", {"Enter"});
+  step("All Requests Processed in:", {"Enter"});
+  step("Process Request by User Name", {"M-x"});
+  ASSERT_TRUE(server.WaitForEnd(10000)) << server.Capture();
+
+  EXPECT_EQ(testing::ScratchDir::Read(work / "KESL.CFG"), settings);
+  std::vector<std::string> served;
+  for (const fs::directory_entry& entry : fs::directory_iterator(work / code))
+    served.push_back(entry.path().filename().string());
+  EXPECT_EQ(served, std::vector<std::string>{"README.TXT"});
+  EXPECT_EQ(testing::ScratchDir::Read(work / (code + ".OK")), "C:\\KESL\\" + code + "\\README.TXT\r\n");
+  const std::string errors = testing::ScratchDir::Read(work / "KESL_FRS.ERR");
+  EXPECT_NE(errors.find(" KESL_FRS v1.0: File E:\\GAMES/../../KESL.CFG ERROR: 2\r\n"), std::string::npos) << errors;
+  EXPECT_NE(errors.find(" KESL_FRS v1.0: File E:\\GAMES\\LINKED.TXT ERROR: 2\r\n"), std::string::npos) << errors;
+  EXPECT_EQ(testing::ScratchDir::Read(dir.path() / "outside/secret"), "not the disc's\r\n");
+  EXPECT_FALSE(fs::exists(work / (code + ".OLR")));
+}
+
 }  // namespace
 }  // namespace kesl

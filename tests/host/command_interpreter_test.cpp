@@ -213,6 +213,28 @@ TEST_F(CommandInterpreterTest, PkunzipListingRunsUnzipWithTheHostPathIntoTheRedi
   EXPECT_FALSE(interpreter_.Run("PKUNZIP -x E:\\GAMES\\ARCADE.ZIP").ran);  // only the listing has a stand-in
 }
 
+// A path leading off its drive through a link, at its end or on the way,
+// never reaches a program as the place the link leads to: the lister and
+// the sender get the DOS path as written, which names no file.
+TEST_F(CommandInterpreterTest, PathsLeadingOffTheDriveThroughALinkAreNotHandedOn) {
+  Recorder("bin/unzip");
+  Recorder("bin/sz");
+  const fs::path outside = scratch_.path() / "outside";
+  scratch_.Write("outside/SECRET.ZIP", "PK secret");
+  fs::create_symlink(outside / "SECRET.ZIP", scratch_.path() / "cd/GAMES/LINKED.ZIP");
+  fs::create_symlink(outside, scratch_.path() / "cd/OUT");
+  for (const std::string path : {"E:\\GAMES\\LINKED.ZIP", "E:\\OUT\\SECRET.ZIP"}) {
+    SCOPED_TRACE(path);
+    for (const std::string& command : {"PKUNZIP -v " + path + " > C:\\VZIP.DAT", "DSZ port 1 ha both sz -r " + path}) {
+      fs::remove(scratch_.path() / "args.out");
+      ASSERT_TRUE(interpreter_.Run(command).ran) << command;
+      const std::vector<std::string> arguments = RecordedArguments();
+      ASSERT_FALSE(arguments.empty()) << command;
+      EXPECT_EQ(arguments.back(), path) << command;
+    }
+  }
+}
+
 TEST_F(CommandInterpreterTest, PkunzipsListingNamesTheArchiveByItsDosPath) {
   // unzip names the archive as given (the host path); PKUNZIP named the DOS path.
   Recorder("bin/unzip", "printf 'Archive:  %s\\r\\n' \"$2\"\nprintf ' Length   Method\\n'\nprintf 'Archive:  %s' \"$2\"\n");

@@ -153,6 +153,24 @@ TEST_F(DirListingTest, PatternsAndFailures) {
   EXPECT_EQ(DirListingLines("F:\\", resolver_), (std::vector<std::string>{"", "Not ready reading drive F"}));
 }
 
+TEST_F(DirListingTest, LinksLeadingOffTheDriveAreNotListed) {
+  const std::vector<std::string> before = DirListingLines("E:\\GAMES", resolver_);
+  fs::path outside = scratch_.Write("outside/shadow", "secret");
+  fs::create_symlink(outside, scratch_.path() / "cd/GAMES/shadow.zip");
+  fs::create_symlink(outside.parent_path(), scratch_.path() / "cd/GAMES/OUT");
+  Stamp(scratch_.path() / "cd/GAMES", 1994, 5, 31, 6, 22);  // as before the links came
+  EXPECT_EQ(DirListingLines("E:\\GAMES", resolver_), before);
+  std::vector<std::string> single = DirListingLines("E:\\GAMES\\SHADOW.ZIP", resolver_);
+  EXPECT_EQ(single.back(), "File not found");
+  std::vector<std::string> below = DirListingLines("E:\\GAMES\\OUT\\*.*", resolver_);
+  EXPECT_EQ(below.back(), "Path not found");
+
+  fs::create_symlink("arcade.zip", scratch_.path() / "cd/GAMES/same.zip");  // on the drive: listed
+  std::vector<std::string> lines = DirListingLines("E:\\GAMES", resolver_);
+  ASSERT_EQ(lines.size(), before.size() + 1);
+  EXPECT_EQ(lines[8].substr(0, 12), "SAME     ZIP");
+}
+
 TEST_F(DirListingTest, HardDiskReportsItsFreeSpaceAndCurrentDirectoryIsTheDefault) {
   scratch_.Write("hd/KESL.CFG", "1\r\n");
   CurrentDir inside(scratch_.path() / "hd");

@@ -4,6 +4,7 @@
 #include <fcntl.h>
 #include <sys/stat.h>
 
+#include "host/directory_entries.h"
 #include "host/dos_error.h"
 #include "support/scratch_dir.h"
 
@@ -98,6 +99,73 @@ TEST_F(FileSystemTest, CdDriveRefusesEveryChange) {
   EXPECT_EQ(files_.MakeDir("E:\\NEWDIR"), dos_error::kAccessDenied);
   EXPECT_EQ(files_.Rename("E:\\GAMES\\ARCADE.ZIP", "E:\\GAMES\\B.ZIP"), dos_error::kAccessDenied);
   EXPECT_TRUE(fs::exists(scratch_.path() / "cd/GAMES/arcade.zip"));
+}
+
+// Links on a drive: those leading off it are missing for every service,
+// those staying on it work as the entry they lead to.
+TEST_F(FileSystemTest, SymbolicLinksLeadingOffTheDriveAreMissingFiles) {
+  scratch_.Write("outside/shadow", "secret");
+  fs::create_directories(scratch_.path() / "outside/dir");
+  scratch_.Write("outside/dir/file.txt", "outside");
+  const fs::path outside = scratch_.path() / "outside";
+  fs::create_symlink(outside / "shadow", scratch_.path() / "cd/GAMES/SHADOW.ZIP");
+  fs::create_symlink("../../outside/shadow", scratch_.path() / "cd/GAMES/RELATIVE.ZIP");
+  fs::create_symlink(outside / "dir", scratch_.path() / "cd/OUT");
+  fs::create_symlink("arcade.zip", scratch_.path() / "cd/GAMES/SAME.ZIP");  // stays on the drive
+  fs::create_symlink(outside / "shadow", scratch_.path() / "bbs/Work/SHADOW");
+  fs::create_symlink(outside / "new.txt", scratch_.path() / "bbs/Work/DANGLING");  // to nowhere, off the drive
+  fs::create_symlink(outside, scratch_.path() / "bbs/OUT");
+
+  struct Case {
+    const char* path;
+    int error;
+  } offTheDrive[] = {
+      {"E:\\GAMES\\SHADOW.ZIP", dos_error::kFileNotFound}, {"E:\\GAMES\\RELATIVE.ZIP", dos_error::kFileNotFound},
+      {"E:\\OUT", dos_error::kFileNotFound},               {"E:\\OUT\\FILE.TXT", dos_error::kPathNotFound},
+      {"C:\\WORK\\SHADOW", dos_error::kFileNotFound},      {"C:\\WORK\\DANGLING", dos_error::kFileNotFound},
+      {"C:\\OUT\\NEW.TXT", dos_error::kPathNotFound},
+  };
+  for (const Case& c : offTheDrive) {
+    SCOPED_TRACE(c.path);
+    ResolvedPath resolved = files_.Resolve(c.path);
+    EXPECT_EQ(resolved.error, c.error);
+    EXPECT_FALSE(resolved.exists);
+    EXPECT_FALSE(files_.Exists(c.path));
+    EXPECT_EQ(files_.Size(c.path), 0);
+    File file;
+    EXPECT_EQ(files_.Open(c.path, FileMode::kInput, &file), c.error);
+    EXPECT_EQ(files_.Copy(c.path, "C:\\WORK\\COPY.ZIP"), c.error);
+    EXPECT_FALSE(fs::exists(scratch_.path() / "bbs/Work/COPY.ZIP"));
+  }
+  // Nothing is written or deleted through a link on the hard disk either.
+  File file;
+  for (FileMode mode : {FileMode::kOutput, FileMode::kAppend, FileMode::kRandom})
+    EXPECT_EQ(files_.Open("C:\\WORK\\SHADOW", mode, &file), dos_error::kFileNotFound);
+  EXPECT_EQ(files_.Open("C:\\WORK\\DANGLING", FileMode::kOutput, &file), dos_error::kFileNotFound);
+  EXPECT_EQ(files_.OpenNew("C:\\OUT\\NEW.TXT", &file), dos_error::kPathNotFound);
+  EXPECT_EQ(files_.Copy("E:\\GAMES\\ARCADE.ZIP", "C:\\WORK\\SHADOW"), dos_error::kFileNotFound);
+  EXPECT_EQ(files_.Copy("E:\\GAMES\\ARCADE.ZIP", "C:\\OUT\\NEW.TXT"), dos_error::kPathNotFound);
+  EXPECT_EQ(files_.Delete("C:\\WORK\\SHADOW"), dos_error::kFileNotFound);
+  EXPECT_EQ(files_.Rename("C:\\WORK\\SHADOW", "C:\\WORK\\MINE"), dos_error::kFileNotFound);
+  EXPECT_EQ(files_.MakeDir("C:\\OUT\\SUB"), dos_error::kPathNotFound);
+  EXPECT_FALSE(files_.DirExists("C:\\OUT"));
+  EXPECT_NE(files_.ChangeDir("C:\\OUT"), 0);
+  EXPECT_EQ(ScratchDir::Read(outside / "shadow"), "secret");
+  EXPECT_FALSE(fs::exists(outside / "new.txt"));
+  EXPECT_FALSE(fs::exists(outside / "SUB"));
+  EXPECT_TRUE(fs::is_symlink(scratch_.path() / "bbs/Work/SHADOW"));
+
+  // A walk of the disc (as kesl_cd's publishing makes) meets neither link leading off it.
+  std::vector<std::string> walked;
+  for (const char* directory : {"cd", "cd/GAMES"})
+    for (const ListedEntry& entry : DirectoryEntries(resolver_, (scratch_.path() / directory).string()))
+      walked.push_back(entry.shortName);
+  EXPECT_EQ(walked, (std::vector<std::string>{"GAMES", "ARCADE.ZIP", "SAME.ZIP"}));
+
+  EXPECT_TRUE(files_.Exists("E:\\GAMES\\SAME.ZIP"));
+  EXPECT_EQ(files_.Size("E:\\GAMES\\SAME.ZIP"), 10);
+  EXPECT_EQ(files_.Copy("E:\\GAMES\\SAME.ZIP", "C:\\WORK\\COPY.ZIP"), 0);
+  EXPECT_EQ(ScratchDir::Read(scratch_.path() / "bbs/Work/COPY.ZIP"), "PK archive");
 }
 
 TEST_F(FileSystemTest, DirectoriesAreMadeOnceAndDeletesNeedAFile) {

@@ -3,6 +3,10 @@
 #include <gtest/gtest.h>
 
 #include <cstdlib>
+#include <fstream>
+#include <regex>
+#include <string>
+#include <vector>
 
 #include "support/scratch_dir.h"
 
@@ -50,6 +54,28 @@ TEST(HostMap, ReadsDrivesPortsCommentsAndRelativeDirectories) {
     EXPECT_EQ(map.ComPort(p.port), p.line) << "COM" << p.port;
     EXPECT_EQ(map.ComPortOptions(p.port).escape, p.escape) << "COM" << p.port;
     EXPECT_EQ(map.ComPortOptions(p.port).utf8, p.utf8) << "COM" << p.port;
+  }
+}
+
+// The host map examples of the README, each block of indented map lines as
+// one file: a sysop copies them, so each must load as written.
+TEST(HostMap, TheReadmeExamplesLoad) {
+  std::ifstream readme(std::string(KESL_SOURCE_DIR) + "/README.md");
+  ASSERT_TRUE(readme.is_open());
+  const std::regex mapLine(R"(^ {4,}(?:[A-Z]|COM[0-9]+|TZ): +\S.*)");
+  std::vector<std::string> blocks(1);
+  for (std::string line; std::getline(readme, line);) {
+    if (std::regex_match(line, mapLine)) blocks.back() += line + "\n";
+    else if (!blocks.back().empty()) blocks.emplace_back();
+  }
+  if (blocks.back().empty()) blocks.pop_back();
+  ASSERT_GE(blocks.size(), 2u);  // the host map section's and the Linux board section's
+  ScratchDir dir;
+  for (const std::string& block : blocks) {
+    HostMap map;
+    std::string error;
+    EXPECT_TRUE(HostMap::LoadFile(dir.Write("KESLHOST.CFG", block).string(), &map, &error)) << block << error;
+    EXPECT_NE(map.Drive('C'), nullptr) << block;
   }
 }
 

@@ -33,6 +33,39 @@ std::vector<std::string> From(const std::vector<std::string>& lines, size_t firs
                               : std::vector<std::string>{};
 }
 
+uint32_t Le32(const std::string& bytes, size_t at) {
+  uint32_t value = 0;
+  for (int i = 3; i >= 0; --i) value = value << 8 | static_cast<uint8_t>(bytes[at + static_cast<size_t>(i)]);
+  return value;
+}
+
+// Where the record named `name` lies in the directory whose own record is
+// at `record` (ISO 9660 names as written, ";1" included for files).
+size_t RecordIn(const std::string& image, size_t record, const std::string& name) {
+  const size_t start = size_t{Le32(image, record + 2)} * 2048;
+  const size_t end = start + Le32(image, record + 10);
+  for (size_t at = start; at < end;) {
+    const size_t length = static_cast<uint8_t>(image[at]);
+    if (length == 0) {
+      at = (at / 2048 + 1) * 2048;
+      continue;
+    }
+    if (image.compare(at + 33, static_cast<uint8_t>(image[at + 32]), name) == 0) return at;
+    at += length;
+  }
+  ADD_FAILURE() << name << " not found";
+  return record;
+}
+
+// The image with GAMES\ARCADE made the root again, as a crafted image could.
+std::string WithADirectoryHoldingTheRoot(std::string image) {
+  const size_t root = 16 * 2048 + 156;
+  const size_t arcade = RecordIn(image, RecordIn(image, root, "GAMES"), "ARCADE");
+  image.replace(arcade + 2, 8, image, root + 2, 8);    // extent, both byte orders
+  image.replace(arcade + 10, 8, image, root + 10, 8);  // length
+  return image;
+}
+
 class ImageDriveTest : public ::testing::Test {
  protected:
   ImageDriveTest() : inside_(scratch_.path()) {
@@ -197,6 +230,7 @@ TEST_F(ImageDriveTest, ADamagedImageIsADriveThatIsNotReady) {
       {"no image", std::string(100000, 'x'), "no readable ISO 9660 volume"},
       {"empty", "", "no readable ISO 9660 volume"},
       {"volume descriptors only", whole.substr(0, 18 * 2048), "truncated"},
+      {"directory loop", WithADirectoryHoldingTheRoot(whole), "a directory holds itself"},
   };
   for (const Case& c : cases) {
     SCOPED_TRACE(c.what);
@@ -237,6 +271,49 @@ TEST_F(ImageDriveTest, NoNameLeadsOutOfTheImage) {
   ASSERT_EQ(root.size(), 10u);
   EXPECT_EQ(root[5].substr(0, 26), "ALSO     TXT             0");
   EXPECT_EQ(root[6].substr(0, 26), "PASSWD                   0");
+}
+
+// The check that keeps links on a drive from leading off it looks at host
+// directories only: an image file, or a drive's directory, reached through
+// a link is read as itself, while a link on a directory drive to an image
+// off that drive is as missing as any other link leading off it.
+TEST_F(ImageDriveTest, AnImageReachedThroughALinkIsReadAsItself) {
+  scratch_.Write("disc/GAMES/ASTRO.ZIP", "astro");
+  scratch_.Write("disc/README.TXT", "inside");
+  fs::create_directories(scratch_.path() / "store");
+  ASSERT_TRUE(MakeDiscImage(scratch_.path() / "disc", scratch_.path() / "store/games.iso", {"-J", "-R"}));
+  fs::create_directories(scratch_.path() / "mapped");
+  fs::create_symlink("../store/games.iso", scratch_.path() / "mapped/games");
+  fs::create_symlink("../disc", scratch_.path() / "mapped/tree");
+  fs::create_directories(scratch_.path() / "other");
+  fs::create_symlink("../store/games.iso", scratch_.path() / "other/GAMES.ISO");
+  map_.SetDrive('D', (scratch_.path() / "mapped/games").string(), true);
+  map_.SetDrive('E', (scratch_.path() / "mapped/tree").string(), true);
+  map_.SetDrive('F', (scratch_.path() / "other").string(), true);
+
+  for (const char* drive : {"D:", "E:"}) {
+    SCOPED_TRACE(drive);
+    const ResolvedPath resolved = files_.Resolve(std::string(drive) + "\\GAMES\\ASTRO.ZIP");
+    EXPECT_EQ(resolved.error, 0);
+    EXPECT_TRUE(resolved.exists);
+    EXPECT_TRUE(files_.Exists(std::string(drive) + "\\README.TXT"));
+    EXPECT_EQ(files_.Size(std::string(drive) + "\\GAMES\\ASTRO.ZIP"), 5);
+    fs::remove(scratch_.path() / "bbs/ASTRO.ZIP");
+    ASSERT_EQ(files_.Copy(std::string(drive) + "\\GAMES\\ASTRO.ZIP", "C:\\ASTRO.ZIP"), 0);
+    EXPECT_EQ(ScratchDir::Read(scratch_.path() / "bbs/ASTRO.ZIP"), "astro");
+    const std::vector<std::string> listing = DirListingLines(std::string(drive) + "\\GAMES", resolver_);
+    ASSERT_GT(listing.size(), 8u);
+    EXPECT_EQ(listing[7].substr(0, 26), "ASTRO    ZIP             5");
+  }
+  EXPECT_TRUE(resolver_.DriveReady('D'));
+  EXPECT_FALSE(resolver_.LeavesDrive((scratch_.path() / "mapped/games/GAMES/ASTRO.ZIP").string()));
+
+  EXPECT_EQ(files_.Resolve("F:\\GAMES.ISO").error, dos_error::kFileNotFound);
+  EXPECT_FALSE(files_.Exists("F:\\GAMES.ISO"));
+  EXPECT_EQ(files_.Copy("F:\\GAMES.ISO", "C:\\GAMES.ISO"), dos_error::kFileNotFound);
+  EXPECT_FALSE(fs::exists(scratch_.path() / "bbs/GAMES.ISO"));
+  EXPECT_EQ(DirListingLines("F:\\", resolver_).back(), "File not found");
+  EXPECT_TRUE(problems_.empty());
 }
 
 TEST_F(ImageDriveTest, AnotherImageInTheSamePlaceIsReadAnew) {

@@ -107,6 +107,58 @@ TEST_F(DeleteRequests, OldFilesGoEachShownOnRow23ThenTheListAndTheEmptyRecordFil
   for (size_t i = 0; i < expected.size(); ++i) EXPECT_EQ(files.deletes[i], expected[i]) << i;
 }
 
+// A waiting list's line that names no file of the caller's waiting
+// directory deletes nothing; the listed files of that directory go.
+TEST_F(DeleteRequests, OldFilesDeleteNothingOutsideTheCallersWaitingDirectory) {
+  f.dir().Write("WAITREQF.DAT", "JOHN DOE,95E9.OK,12-29-2026\r\n");
+  f.dir().Write("KESL.CFG", "the board's settings");
+  f.dir().Write("95E9/ONE.ZIP", "1");
+  f.dir().Write("95E9/A KESL.CFG", "a name with a blank");
+  f.dir().Write("C0DE/THEIRS.ZIP", "another caller's");
+  f.dir().Write("95E9.OK", "KESL.CFG\r\n95E9\\..\\KESL.CFG\r\n95E9/../KESL.CFG\r\n95E9\\A KESL.CFG\r\n"
+                           "95E9\\>..\\KESL.CFG\r\nC0DE\\THEIRS.ZIP\r\n95E9\\ONE.ZIP\r\n");
+  f.Script(Key("\r"), Key("\r"));
+  Run(DeleteOldFiles);
+  EXPECT_EQ(f.Read("KESL.CFG"), "the board's settings");
+  EXPECT_EQ(f.Read("95E9/A KESL.CFG"), "a name with a blank");
+  EXPECT_EQ(f.Read("C0DE/THEIRS.ZIP"), "another caller's");
+  EXPECT_FALSE(f.Exists("95E9/ONE.ZIP"));
+  EXPECT_FALSE(f.Exists("95E9.OK"));
+  std::vector<std::string> deleted;
+  for (const auto& [path, row] : files.deletes) deleted.push_back(path);
+  EXPECT_EQ(deleted, (std::vector<std::string>{"WAITREQF.DAT", "WAITREQF.NEW", "95E9\\ONE.ZIP", "95E9.OK"}));
+}
+
+// A request or waiting list named by anything but a plain name of the work
+// directory is not found: the record goes, no file is deleted.
+TEST_F(DeleteRequests, AListNamedByNoPlainNameIsNotFoundAndNothingIsDeleted) {
+  f.dir().Write("NOTES/X.OLR", "the sysop's notes");
+  f.dir().Write("NOTES/X.OK", "KESL.CFG\r\n");
+  f.dir().Write("KESL.CFG", "the board's settings");
+  f.dir().Write("X Y.OLR", "a name with a blank");
+  const struct {
+    void (*run)(Server&);
+    const char* sharedFile;
+    const char* content;
+    const char* shown;
+  } cases[] = {
+      {DeleteUserRequest, "USEROFRL.DAT", "NOTES\\X.OLR,JOHN DOE,12-30-2026\r\n", "NOTES\\X.OLR Not Found."},
+      {DeleteUserRequest, "USEROFRL.DAT", "X Y.OLR,JOHN DOE,12-30-2026\r\n", "X Y.OLR Not Found."},
+      {DeleteOldFiles, "WAITREQF.DAT", "JOHN DOE,NOTES\\X.OK,12-30-2026\r\n", "NOTES\\X.OK Not Found."},
+  };
+  for (const auto& c : cases) {
+    SCOPED_TRACE(c.content);
+    f.dir().Write(c.sharedFile, c.content);
+    f.Script(Key("\r"), Key("\r"), Key("\r"));  // the line; OK; "... Not Found."
+    Run(c.run);
+    EXPECT_TRUE(Shown(2, c.shown)) << (watch.screens.size() > 2 ? watch.screens[2] : "");
+    EXPECT_EQ(f.Read("NOTES/X.OLR"), "the sysop's notes");
+    EXPECT_EQ(f.Read("NOTES/X.OK"), "KESL.CFG\r\n");
+    EXPECT_EQ(f.Read("KESL.CFG"), "the board's settings");
+    EXPECT_EQ(f.Read("X Y.OLR"), "a name with a blank");
+  }
+}
+
 struct Action {
   void (*run)(Server&);
   const char* sharedFile;

@@ -163,6 +163,44 @@ TEST_F(ProcessByCdTest, EveryRequestServedEndsWithAllRequestsProcessed) {
   EXPECT_EQ(Read("WAITREQF.DAT"), "ANN,AC8.OK,12-01-2026\r\n");
 }
 
+// Names of the request files that could lead off their places serve
+// nothing: a request list named by no plain name is not found, a CD number
+// that could name a job file elsewhere names no disc, and a path leading
+// off the disc or the waiting directory is a missing file.
+TEST_F(ProcessByCdTest, HostileNamesOfTheRequestFilesServeNothing) {
+  dir_.Write("KESL/KESL.CFG", "the board's settings\r\n");
+  dir_.Write("disc/KESL.CFG", "a disc file of that name");
+  exchange::ListDriveRoot(host_->commands(), "D:\\", "NUMBER.DAT");  // the disc as it is now
+  const std::string d = std::to_string(exchange::CdNumberOfListingFile(host_->files(), "NUMBER.DAT"));
+  fs::remove("NUMBER.DAT");
+  dir_.Write("KESL/USEROFRL.DAT", ".OLR,EVE,12-19-2026\r\nAC8.OLR,ANN,12-20-2026\r\n");
+  dir_.Write("KESL/.OLR", d + ",DISC ONE,#:\\KESL.CFG,12-19-2026\r\n");  // the work directory as waiting directory
+  const std::string offTheDisc = d + ",DISC ONE,#:\\GAMES/../../KESL.CFG,12-20-2026";
+  const std::string jobElsewhere = "..\\JOB,DISC ONE,#:\\GAMES\\A.ARJ,12-20-2026";
+  dir_.Write("KESL/AC8.OLR", d + ",DISC ONE,#:\\GAMES\\A.ARJ,12-20-2026\r\n" + offTheDisc + "\r\n" + jobElsewhere + "\r\n");
+
+  ChooseDriveD();
+  toolkit_.Script(Key("\r"),               // "Can't find .OLR"
+                  Key("\r"), Key("\r"),    // disc 1 of the list; YES
+                  Key("\r"),               // the box of the path off the disc
+                  Key("\r"),               // "More Requests Found."
+                  Key("\x1b"));            // the empty disc list: "Cancel Processing ?" Escape
+  ProcessByCd(*server_);
+  EXPECT_EQ(toolkit_.events().left(), 0u);
+
+  EXPECT_EQ(Read("KESL.CFG"), "the board's settings\r\n");
+  EXPECT_FALSE(fs::exists(dir_.path() / "JOB.DAT"));
+  EXPECT_EQ(Read("AC8/A.ARJ"), "GAMES/A.ARJ");
+  EXPECT_EQ(Read("AC8.OK"), "C:\\KESL\\AC8\\A.ARJ\r\n");
+  EXPECT_EQ(Read("AC8.OLR"), jobElsewhere + "\r\n");  // no disc has such a number: it stays pending
+  EXPECT_EQ(Read("USEROFRL.DAT"), ".OLR,EVE,12-19-2026\r\nAC8.OLR,ANN,12-20-2026\r\n");
+  EXPECT_FALSE(Exists(".OK"));
+  EXPECT_NE(Read("KESL_FRS.ERR").find(" KESL_FRS v1.0: File D:\\GAMES/../../KESL.CFG ERROR: 2\r\n"), std::string::npos)
+      << Read("KESL_FRS.ERR");
+  const std::string userBase = Read("USERBASE.DAT");
+  EXPECT_EQ(userBase.find("EVE"), std::string::npos) << userBase;
+}
+
 // A door node placing requests while the server runs, as the door does:
 // with a list pending it waits out the processing marker, deletes the old
 // list and its line and places a new request; otherwise it just places one.

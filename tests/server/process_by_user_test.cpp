@@ -265,6 +265,73 @@ TEST_F(ProcessByUserTest, AMissingSourceIsReportedLoggedAndDropped) {
   EXPECT_EQ(Read("USEROFRL.DAT"), "AC8.OLR,ANN,12-20-2026\r\n");
 }
 
+// Paths of a request list that lead off the disc, or whose name part could
+// lead off the waiting directory, name no file of the disc: each is shown
+// and logged as a missing file, nothing is copied, and it leaves the list
+// with the other requests of the disc.
+TEST_F(ProcessByUserTest, RequestPathsLeadingOffTheDiscOrTheWaitingDirectoryAreMissingFiles) {
+  dir_.Write("KESL/KESL.CFG", "the board's settings\r\n");
+  dir_.Write("games/KESL.CFG", "a disc file of that name");
+  dir_.Write("games/A KESL.CFG", "a name with a blank");
+  testing::ScratchDir outside;  // off every drive
+  outside.Write("SECRET.TXT", "not the disc's");
+  fs::create_symlink(outside.path() / "SECRET.TXT", dir_.path() / "games/LINKED.TXT");
+  games_ = DiscNumber("D:\\");  // the disc as it is now
+  const std::vector<std::string> hostile = {"X/../../KESL.CFG", "..\\KESL\\KESL.CFG", "A KESL.CFG", ">..\\KESL.CFG",
+                                            "LINKED.TXT"};
+  std::string list;
+  for (const std::string& path : hostile) list += games_ + ",GAMES,#:\\" + path + ",12-21-2026\r\n";
+  dir_.Write("KESL/95E9.OLR", list + games_ + ",GAMES,#:\\README.TXT,12-21-2026\r\n");
+  Caller(2);
+  Drive('D');
+  Disc(1);
+  for (size_t i = 0; i < hostile.size(); ++i) Keys({Key("\r")});  // the box of each
+  Keys({Key("\r")});                                             // "All Requests Processed in:"
+  ProcessByUser(*server_);
+  ExpectAllKeysUsed();
+
+  EXPECT_EQ(Read("KESL.CFG"), "the board's settings\r\n");
+  EXPECT_EQ(testing::ScratchDir::Read(outside.path() / "SECRET.TXT"), "not the disc's");
+  std::vector<std::string> served;
+  for (const fs::directory_entry& entry : fs::directory_iterator(dir_.path() / "KESL/95E9"))
+    served.push_back(entry.path().filename().string());
+  EXPECT_EQ(served, std::vector<std::string>{"README.TXT"});
+  EXPECT_EQ(Lines("95E9.OK"), std::vector<std::string>{"C:\\KESL\\95E9\\README.TXT"});
+  const std::vector<std::string> errors = Lines("KESL_FRS.ERR");
+  ASSERT_EQ(errors.size(), hostile.size());
+  for (size_t i = 0; i < hostile.size(); ++i) {
+    EXPECT_TRUE(Shown("D:\\" + hostile[i])) << hostile[i];
+    EXPECT_TRUE(StampedLine(errors[i], " KESL_FRS v1.0: File D:\\" + hostile[i] + " ERROR: 2")) << errors[i];
+  }
+  EXPECT_TRUE(Shown("ERROR: File Not Exist ( 2)"));
+  EXPECT_FALSE(Exists("95E9.OLR"));
+}
+
+// A request list named in USEROFRL.DAT by anything but a plain name of the
+// work directory is missing: "Can't find", the line dropped, nothing served
+// (an empty caller code would make the work directory the waiting one).
+TEST_F(ProcessByUserTest, ARequestListNamedByNoPlainNameIsMissing) {
+  dir_.Write("KESL/KESL.CFG", "the board's settings\r\n");
+  dir_.Write("games/KESL.CFG", "a disc file of that name");
+  games_ = DiscNumber("D:\\");
+  const std::string request = games_ + ",GAMES,#:\\KESL.CFG,12-21-2026\r\n";
+  for (const char* name : {".OLR", "SUB\\95E9.OLR", "95E9 X.OLR"}) {
+    SCOPED_TRACE(name);
+    dir_.Write("KESL/USEROFRL.DAT", std::string(name) + ",JOHN DOE,12-21-2026\r\n");
+    dir_.Write(std::string("KESL/") + (std::string(name) == "SUB\\95E9.OLR" ? "SUB/95E9.OLR" : name), request);
+    Caller(1);
+    Keys({Key("\r")});  // "Can't find ..."
+    ProcessByUser(*server_);
+    ExpectAllKeysUsed();
+    EXPECT_TRUE(Shown(std::string("Can't find ") + name));
+    EXPECT_EQ(Read("KESL.CFG"), "the board's settings\r\n");
+    EXPECT_FALSE(Exists("USEROFRL.DAT"));
+    EXPECT_FALSE(Exists("WAITREQF.DAT"));
+    EXPECT_FALSE(Exists("USERBASE.DAT"));
+    EXPECT_FALSE(Exists(".OK"));
+  }
+}
+
 // Discs are told apart by their CD numbers, not by their titles: a caller
 // asking NOTES.TXT of "SHAREWARE VOL 1" and README.TXT of "SHAREWARE VOL 2"
 // (titles alike in their first 14 characters) once got VOL 1's README.TXT

@@ -164,5 +164,21 @@ TEST_F(UserMail, MissingPosterSettingsOrWaitingCallersAreSaidSo) {
   }
 }
 
+// A waiting list named by anything but a plain name of the work directory
+// is not read into the caller's mail.
+TEST_F(UserMail, AWaitingListNamedByNoPlainNameIsNotFoundAndNotMailed) {
+  f.dir().Write("WAITREQF.DAT", "EVE,NOTES\\X.OK,12-30-2026\r\n");
+  f.dir().Write("NOTES/X.OK", "the sysop's secret notes\r\n");
+  testing::ScreenWatch watch(f);
+  screen::Toolkit kit(f.screen(), watch);
+  Server server(kit, f.server().files, f.server().commands, f.server().clock);
+  f.Script(Key("\r"), Key("\r"), Key("\r"));  // the caller; OK; "Can't find"
+  SendMailToUser(server);
+  EXPECT_EQ(f.events().left(), 0u);
+  EXPECT_TRUE(watch.Shown(3, "Can't find NOTES\\X.OK")) << watch.screens.back();
+  EXPECT_FALSE(f.Exists("POSTED"));
+  EXPECT_FALSE(f.Exists("MAIL.OUT"));
+}
+
 }  // namespace
 }  // namespace kesl::server
