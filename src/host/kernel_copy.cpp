@@ -43,21 +43,33 @@ int64_t CloneBlocks(int in, int64_t inOffset, int out, int64_t outOffset, int64_
   return ioctl(out, FICLONERANGE, &range) == 0 ? shared : 0;
 }
 
-// Reads and writes through a buffer: the way that always works.
+// Reads and writes through a buffer: the way that always works. A pipe or
+// FIFO, which has no offsets, is read or written as it comes.
 int CopyThroughBuffer(int in, int64_t& inOffset, int out, int64_t& outOffset, int64_t& left) {
   std::vector<char> buffer(1 << 16);
+  bool inSeeks = true;
+  bool outSeeks = true;
   while (left != 0) {
     const size_t want = left < 0 || left > static_cast<int64_t>(buffer.size()) ? buffer.size() : static_cast<size_t>(left);
-    ssize_t n = pread(in, buffer.data(), want, inOffset);
+    ssize_t n = inSeeks ? pread(in, buffer.data(), want, inOffset) : read(in, buffer.data(), want);
     if (n < 0) {
       if (errno == EINTR) continue;
+      if (errno == ESPIPE && inSeeks) {
+        inSeeks = false;
+        continue;
+      }
       return DosErrorFromErrno(errno);
     }
     if (n == 0) return 0;
     for (ssize_t done = 0; done < n;) {
-      ssize_t w = pwrite(out, buffer.data() + done, static_cast<size_t>(n - done), outOffset);
+      const size_t rest = static_cast<size_t>(n - done);
+      ssize_t w = outSeeks ? pwrite(out, buffer.data() + done, rest, outOffset) : write(out, buffer.data() + done, rest);
       if (w < 0) {
         if (errno == EINTR) continue;
+        if (errno == ESPIPE && outSeeks) {
+          outSeeks = false;
+          continue;
+        }
         return DosErrorFromErrno(errno);
       }
       done += w;

@@ -11,7 +11,8 @@ namespace kesl::host {
 
 // Copies `length` bytes (-1: up to the end of the input) from descriptor
 // `in` at inOffset to descriptor `out` at outOffset. Neither descriptor's
-// own file offset is used or moved. Returns 0, or the DOS error number of
+// own file offset is used or moved (but a pipe's or FIFO's, which has no
+// offsets, is read or written as it comes). Returns 0, or the DOS error number of
 // the read or write that failed (the output may then hold part of the
 // bytes). *copied, when given, gets the number of bytes copied; an input
 // that ends early stops the copy without an error, *copied telling.

@@ -1,9 +1,10 @@
 // The kernel copy: ranges at any offsets, to the end of the input, from a
 // file that tells no size (which the kernel's copy passes over and plain
-// reads and writes take), and an input that ends early; File::CopyFrom on top of it.
+// reads and writes take), a FIFO, and an input that ends early; File::CopyFrom on top of it.
 #include "host/kernel_copy.h"
 
 #include <fcntl.h>
+#include <sys/stat.h>
 #include <gtest/gtest.h>
 #include <unistd.h>
 
@@ -85,6 +86,21 @@ TEST_F(KernelCopyTest, AFileWithoutASizeAndAnInputThatEndsEarly) {
   close(out);
   EXPECT_EQ(copied, static_cast<int64_t>(expected.size()));
   EXPECT_EQ(Read("CMDLINE.BIN"), expected);
+
+  // A FIFO has no offsets: what comes is copied as it comes.
+  const std::string fifo = (dir_.path() / "FIFO").string();
+  ASSERT_EQ(mkfifo(fifo.c_str(), 0644), 0);
+  int reader = open(fifo.c_str(), O_RDONLY | O_NONBLOCK | O_CLOEXEC);
+  int writer = open(fifo.c_str(), O_WRONLY | O_CLOEXEC);
+  ASSERT_EQ(write(writer, source.data(), 5000), 5000);  // within a FIFO's room
+  close(writer);
+  fcntl(reader, F_SETFL, 0);
+  out = OpenOut("FROMFIFO.BIN");
+  EXPECT_EQ(KernelCopy(reader, 0, out, 0, -1, &copied), 0);
+  close(reader);
+  close(out);
+  EXPECT_EQ(copied, 5000);
+  EXPECT_EQ(Read("FROMFIFO.BIN"), source.substr(0, 5000));
 
   // More asked for than there is: what there is, and the count tells.
   int in = OpenIn("SHORT.BIN", source.substr(0, 5000));
