@@ -19,7 +19,7 @@ trap 'rm -rf "$work"' EXIT
 "$here/bench/make_bench_disc.sh" "$work/disc"
 g++ -std=c++20 -O2 -I "$here/src" "$here/bench/search_bench.cpp" -o "$work/search_bench" \
   -L"$build" -lkesl_door -lkesl_link -lkesl_exchange -lkesl_text -lkesl_host \
-  $(pkg-config --libs ncursesw) -pthread
+  $(pkg-config --libs ncursesw libtelnet libisofs-1 libarchive) -pthread
 cd "$work/disc"
 export LC_ALL=C KESL_HOST=
 echo "disc: $(ls LISTS | wc -l) list files, $(cat LISTS/*.LST | wc -l) lines, $(cat LISTS/*.LST | wc -c) bytes; $runs runs"
