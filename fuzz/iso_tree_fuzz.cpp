@@ -1,19 +1,21 @@
-// libFuzzer target for the disc image reader: the input is an image file.
+// The disc image reader: the input is an image file (the seeds are images
+// made by genisoimage: plain, Joliet with Rock Ridge, and one cut short).
 // Reading it must not crash, hang or leak; an image it accepts must give a
 // tree whose every entry is found again by its path, whose directories list
 // their entries in name order, and whose readable files lie inside the
 // image, so that reading each of them through the image drive's file ends
-// exactly at its recorded length.
+// exactly at its recorded length. Nothing outside the work directory changes.
 #include <fcntl.h>
 #include <unistd.h>
 
 #include <cstdint>
-#include <cstdio>
-#include <cstdlib>
+#include <memory>
 #include <string>
 
 #include "host/file.h"
 #include "host/iso_tree.h"
+#include "support/fuzz_check.h"
+#include "support/scratch_area.h"
 
 namespace {
 
@@ -22,21 +24,15 @@ using kesl::host::FileMode;
 using kesl::host::ImageNode;
 using kesl::host::IsoTree;
 
-void Check(bool ok, const char* what) {
-  if (ok) return;
-  std::fprintf(stderr, "iso_tree_fuzz: %s\n", what);
-  std::abort();
+using kesl::fuzz::Check;
+
+kesl::fuzz::ScratchArea& Area() {
+  static kesl::fuzz::ScratchArea area("iso");
+  return area;
 }
 
 const std::string& ImagePath() {
-  static const std::string path = [] {
-    const char* tmp = std::getenv("TMPDIR");
-    std::string name = std::string(tmp && *tmp ? tmp : "/tmp") + "/iso_tree_fuzz-XXXXXX";
-    int fd = mkstemp(name.data());
-    Check(fd >= 0, "no scratch file");
-    close(fd);
-    return name;
-  }();
+  static const std::string path = Area().work() + "/DISC.ISO";
   return path;
 }
 
@@ -77,7 +73,8 @@ void Visit(const IsoTree& tree, size_t number, const std::string& path, uint64_t
 extern "C" const char* __lsan_default_suppressions() { return "leak:libisofs.so\n"; }
 
 extern "C" int LLVMFuzzerTestOneInput(const uint8_t* data, size_t size) {
-  int fd = open(ImagePath().c_str(), O_RDWR | O_TRUNC | O_CLOEXEC);
+  kesl::fuzz::SetTargetName("iso_tree_fuzz");
+  int fd = open(ImagePath().c_str(), O_RDWR | O_CREAT | O_TRUNC | O_CLOEXEC, 0600);
   Check(fd >= 0, "scratch file cannot be opened");
   for (size_t done = 0; done < size;) {
     ssize_t n = write(fd, data + done, size - done);
@@ -89,9 +86,11 @@ extern "C" int LLVMFuzzerTestOneInput(const uint8_t* data, size_t size) {
   close(fd);
   if (!tree) {
     Check(!problem.empty(), "a refused image has no reason");
+    Area().CheckOutsideUntouched();
     return 0;
   }
   Check(tree->nodeCount() > 0 && tree->node(IsoTree::kRoot).directory, "the root is no directory");
   Visit(*tree, IsoTree::kRoot, "", size, 0);
+  Area().CheckOutsideUntouched();
   return 0;
 }

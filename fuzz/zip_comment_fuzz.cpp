@@ -1,74 +1,65 @@
-// libFuzzer target for the ZIP comment walk. The input's first byte gives
-// the comment's length, the comment follows, the rest is the archive. The
-// walk must not crash or hang; when it stops, the archive must be byte for
-// byte as it was; when it succeeds, the archive must be the input up to an
-// end record's fixed part followed by the new comment. No TEMP.$$$ remains.
-#include <unistd.h>
-
+// The ZIP comment walk. The input's first byte gives the comment's length,
+// the comment follows, the rest is the archive. When the walk stops, the
+// archive is byte for byte as it was; when it succeeds, the archive is the
+// input up to an end record's fixed part followed by the new comment. No
+// TEMP.$$$ remains, the archive keeps its permission bits, and nothing
+// outside the work directory changes.
+#include <algorithm>
 #include <cstdint>
-#include <cstdio>
-#include <cstdlib>
 #include <filesystem>
-#include <fstream>
-#include <sstream>
 #include <string>
 
 #include "host/file_system.h"
 #include "host/host_map.h"
+#include "support/fuzz_check.h"
+#include "support/scratch_area.h"
 #include "tools/zip_comment.h"
 
 namespace {
 
+using namespace kesl;
 namespace fs = std::filesystem;
-using kesl::tools::ZipCommentResult;
-
-void Check(bool ok, const char* what) {
-  if (ok) return;
-  std::fprintf(stderr, "zip_comment_fuzz: %s\n", what);
-  std::abort();
-}
-
-std::string Scratch() {
-  const char* base = fs::is_directory("/dev/shm") ? "/dev/shm" : (std::getenv("TMPDIR") ? std::getenv("TMPDIR") : "/tmp");
-  std::string pattern = std::string(base) + "/zip-comment-fuzz-XXXXXX";
-  Check(mkdtemp(pattern.data()) != nullptr, "no scratch directory");
-  return pattern;
-}
-
-std::string ReadAll(const std::string& path) {
-  std::ifstream in(path, std::ios::binary);
-  std::ostringstream bytes;
-  bytes << in.rdbuf();
-  return bytes.str();
-}
 
 struct Fixture {
-  std::string dir = Scratch();
-  std::string archive = dir + "/GAME.ZIP";
-  kesl::host::HostMap map;
-  kesl::host::PathResolver resolver{map};
-  kesl::host::DosFileSystem files{resolver};
-  ~Fixture() { fs::remove_all(dir); }
+  Fixture() { fuzz::SetTargetName("zip_comment_fuzz"); }
+  fuzz::ScratchArea area{"zip"};
+  host::HostMap map;
+  host::PathResolver resolver{map};
+  host::DosFileSystem real{resolver};
+  fuzz::GuardedFileSystem files{real, area};
 };
 
 }  // namespace
 
 extern "C" int LLVMFuzzerTestOneInput(const uint8_t* data, size_t size) {
+  using fuzz::Check;
   static Fixture fixture;
-  const std::string input(reinterpret_cast<const char*>(data), size);
+  fixture.area.ClearWork();
+  const std::string input(fuzz::AsText(data, size));
   const std::size_t commentLength = size > 0 ? std::min<std::size_t>(data[0], size - 1) : 0;
   const std::string comment = input.substr(size > 0 ? 1 : 0, commentLength);
   const std::string archive = input.substr(std::min<std::size_t>(size, 1 + commentLength));
-  {
-    std::ofstream out(fixture.archive, std::ios::binary | std::ios::trunc);
-    out << archive;
-  }
+  fixture.area.Write("GAME.ZIP", archive);
+  // Some permission bits of the sysop's beyond the owner's reading and writing.
+  const fs::perms mode = fs::perms::owner_read | fs::perms::owner_write | static_cast<fs::perms>(archive.size() % 64);
+  fs::permissions(fixture.area.work() + "/GAME.ZIP", mode);
 
-  ZipCommentResult result = kesl::tools::WriteZipComment(fixture.files, fixture.archive, comment);
-  const std::string after = ReadAll(fixture.archive);
-  Check(!fs::exists(fixture.dir + "/" + kesl::tools::kZipTemporaryName), "a temporary file remains");
+  tools::ZipCommentResult result = tools::WriteZipComment(fixture.files, "GAME.ZIP", comment);
+  const std::string after = fixture.area.Read("GAME.ZIP");
+  Check((fs::status(fixture.area.work() + "/GAME.ZIP").permissions() & fs::perms::mask) == mode,
+        "the archive did not keep its permission bits");
+  Check(fixture.area.Read(tools::kZipTemporaryName).empty() && !fixture.files.Exists(tools::kZipTemporaryName),
+        "a temporary file remains");
+  fixture.area.CheckOutsideUntouched();
   if (!result.ok()) {
     Check(after == archive, "a stopped walk changed the archive");
+    // The archive is there, the comment is short and the disk works: the walk stops at a record.
+    Check(result.outcome == tools::ZipCommentOutcome::kUnknownRecord ||
+              result.outcome == tools::ZipCommentOutcome::kArchiveEnds ||
+              result.outcome == tools::ZipCommentOutcome::kBadLength,
+          "the walk failed for a reason the archive does not give");
+    Check(result.offset >= 0 && result.offset <= static_cast<int64_t>(archive.size()),
+          "the walk stopped outside the archive");
     return 0;
   }
   // Success: the kept part ends with an end record's signature and 16 bytes.

@@ -16,6 +16,5 @@ for type in RelWithDebInfo Asan; do
   ctest --test-dir "$dir" --output-on-failure -j "$jobs"
 done
 
-# --- Fuzzing the ZIP comment walk and the disc image reader, for a bounded time (FUZZ_SECONDS, default 60) ---
-fuzz/zip_comment_fuzz.sh "${FUZZ_SECONDS:-60}"
-fuzz/iso_tree_fuzz.sh "${FUZZ_SECONDS:-60}"
+# --- Fuzzing every parser of outside input, each target for FUZZ_SECONDS (default 5) ---
+fuzz/run_fuzzers.sh "${FUZZ_SECONDS:-5}"

@@ -77,8 +77,18 @@ bool SameContent(host::FileSystem& files, std::string_view a, std::string_view b
   }
 }
 
+// An item as it stands in the catalogue: one that holds a comma (a disc name
+// from a quoted index header, say) in double quotes, so that the entry keeps
+// its six items. Such an item was read from quotes and holds none itself.
+std::string CatalogueItem(const std::string& value) {
+  return value.find(',') == std::string::npos ? value : "\"" + value + "\"";
+}
+
 std::string CatalogueLine(const CdEntry& cd) {
-  return cd.driveRoot + "," + cd.status + "," + cd.name + "," + cd.indexFile + "," + cd.spare1 + "," + cd.spare2;
+  std::string line = CatalogueItem(cd.driveRoot);
+  for (const std::string* item : {&cd.status, &cd.name, &cd.indexFile, &cd.spare1, &cd.spare2})
+    line += "," + CatalogueItem(*item);
+  return line;
 }
 
 }  // namespace

@@ -14,7 +14,8 @@ std::string FieldText(std::string_view value) {
   for (char& c : field) {
     if (c == ',') c = ' ';
   }
-  if (!field.empty() && field[0] == '"') field[0] = '\'';
+  // The quote a reader would see first once it has dropped the blanks.
+  if (size_t first = field.find_first_not_of(' '); first != std::string::npos && field[first] == '"') field[first] = '\'';
   return field;
 }
 

@@ -8,8 +8,8 @@
 // Dates are stored as their text, "MM-DD-YYYY" (text::DateText), filled in
 // by the writer from its clock. A field value that holds a comma would
 // break its record, so the text form writes each comma as a blank, and a
-// leading double quote (which a quoting reader would take as the start of
-// a quoted item) as an apostrophe.
+// leading double quote, blanks before it or not (which a quoting reader
+// would take as the start of a quoted item), as an apostrophe.
 #pragma once
 
 #include <cstddef>

@@ -36,31 +36,61 @@ void TelnetCodec::Greet(std::string* wire) {
 }
 
 void TelnetCodec::Decode(std::string_view wire, std::string* data, std::string* replies) {
-  ScanForEcho(wire);
+  ScanCommands(wire, &received_);
   data_ = data;
   wire_ = replies;
-  telnet_recv(telnet_, wire.data(), wire.size());
+  telnet_recv(telnet_, received_.data(), received_.size());
   data_ = nullptr;
   wire_ = nullptr;
 }
 
-void TelnetCodec::ScanForEcho(std::string_view wire) {
+void TelnetCodec::ScanCommands(std::string_view wire, std::string* out) {
+  out->clear();
   for (char c : wire) {
+    if (scan_ == Scan::kSubnegotiationIac && c != static_cast<char>(TELNET_SE) &&
+        c != static_cast<char>(TELNET_IAC)) {
+      // A command inside a subnegotiation ends it: said so, so that libtelnet
+      // never takes the path of its protocol error, which can misread the
+      // command's next byte as a command of its own.
+      out->push_back(static_cast<char>(TELNET_SE));
+      out->push_back(static_cast<char>(TELNET_IAC));
+      scan_ = Scan::kCommand;
+    }
     switch (scan_) {
       case Scan::kData:
         if (c == static_cast<char>(TELNET_IAC)) scan_ = Scan::kCommand;
         break;
       case Scan::kCommand:
-        scan_ = c == static_cast<char>(TELNET_DO)     ? Scan::kDo
-                : c == static_cast<char>(TELNET_DONT) ? Scan::kDont
-                                                      : Scan::kData;  // IAC IAC (a 255) or another command
+        switch (static_cast<unsigned char>(c)) {
+          case TELNET_DO: scan_ = Scan::kDo; break;
+          case TELNET_DONT: scan_ = Scan::kDont; break;
+          case TELNET_WILL:
+          case TELNET_WONT: scan_ = Scan::kOption; break;
+          case TELNET_SB: scan_ = Scan::kSubnegotiationOption; break;
+          default: scan_ = Scan::kData;  // IAC IAC (a 255) or a command of two bytes
+        }
+        break;
+      case Scan::kOption:  // of WILL or WONT, whatever its value
+        scan_ = Scan::kData;
         break;
       case Scan::kDo:
       case Scan::kDont:
         if (c == TELNET_TELOPT_ECHO) doorEchoes_ = scan_ == Scan::kDo;
         scan_ = Scan::kData;
         break;
+      case Scan::kSubnegotiationOption:
+        // BINARY has no subnegotiation: libtelnet reports it, and the codec drops it.
+        if (c == TELNET_TELOPT_COMPRESS2) c = TELNET_TELOPT_BINARY;
+        scan_ = Scan::kSubnegotiation;
+        break;
+      case Scan::kSubnegotiation:
+        if (c == static_cast<char>(TELNET_IAC)) scan_ = Scan::kSubnegotiationIac;
+        break;
+      case Scan::kSubnegotiationIac:  // IAC SE ends it, IAC IAC is a 255 in it
+        scan_ = c == static_cast<char>(TELNET_SE) ? Scan::kData : Scan::kSubnegotiation;
+        break;
     }
+    out->push_back(c);
   }
 }
 

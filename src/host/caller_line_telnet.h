@@ -58,10 +58,26 @@ class TelnetCodec {
   bool callerBinary_ = false;
   bool afterCr_ = false;         // the last data byte was a CR (for CR NUL outside binary)
   bool doorEchoes_ = true;
-  // The caller's DO and DONT of ECHO are read off the wire as well: libtelnet
-  // reports no refusal of an option the door asked for itself.
-  enum class Scan { kData, kCommand, kDo, kDont } scan_ = Scan::kData;
-  void ScanForEcho(std::string_view wire);
+  // The caller's commands are read off the wire before libtelnet sees them,
+  // into what libtelnet gets. Its DO and DONT of ECHO: libtelnet reports no
+  // refusal of an option the door asked for itself. Its subnegotiation of
+  // COMPRESS2 is made one of an option without any: libtelnet would take it
+  // as the start of compressed input (which the door never agreed to),
+  // inflate all that follows, and a few kilobytes from the caller would
+  // become megabytes of keys. A subnegotiation that a command breaks off is
+  // ended first (IAC SE), as libtelnet reads the command right only then.
+  enum class Scan {
+    kData,
+    kCommand,
+    kDo,
+    kDont,
+    kOption,
+    kSubnegotiationOption,
+    kSubnegotiation,
+    kSubnegotiationIac,
+  } scan_ = Scan::kData;
+  void ScanCommands(std::string_view wire, std::string* out);
+  std::string received_;  // the bytes of the current Decode, as libtelnet gets them
 };
 
 }  // namespace kesl::host

@@ -17,7 +17,10 @@ const std::array<std::string, 128>& HighCharacters() {
   return table;
 }
 
-char Cp437Key(char32_t ch) {
+// `least` is the smallest character its number of bytes may carry: a
+// longer form of a smaller one (E0 80 8A for LF) is no character.
+char Cp437Key(char32_t ch, char32_t least) {
+  if (ch < least) return '?';
   if (ch < 0x80) return static_cast<char>(ch);
   std::optional<unsigned char> byte = UnicodeToCp437(ch);
   // A glyph of a control code (a smiley typed) is no key of the door's.
@@ -45,7 +48,7 @@ void Utf8Keys::Decode(std::string_view utf8, std::string* cp437) {
     if (missing_ > 0) {
       if ((byte & 0xC0) == 0x80) {
         partial_ = (partial_ << 6) | (byte & 0x3F);
-        if (--missing_ == 0) cp437->push_back(Cp437Key(partial_));
+        if (--missing_ == 0) cp437->push_back(Cp437Key(partial_, least_));
         continue;
       }
       cp437->push_back('?');  // the character broke off; this byte begins anew
@@ -56,12 +59,15 @@ void Utf8Keys::Decode(std::string_view utf8, std::string* cp437) {
     } else if (byte >= 0xC2 && byte <= 0xDF) {
       partial_ = byte & 0x1F;
       missing_ = 1;
+      least_ = 0x80;
     } else if (byte >= 0xE0 && byte <= 0xEF) {
       partial_ = byte & 0x0F;
       missing_ = 2;
+      least_ = 0x800;
     } else if (byte >= 0xF0 && byte <= 0xF4) {
       partial_ = byte & 0x07;
       missing_ = 3;
+      least_ = 0x10000;
     } else {
       cp437->push_back('?');
     }

@@ -20,12 +20,15 @@ class Utf8Keys {
  public:
   // Appends the CP437 bytes of the complete characters in `utf8` to *cp437:
   // ASCII as it is, a character the PC shows as that byte (0x80-0xFF), and
-  // '?' for a character CP437 lacks or a byte that starts no UTF-8 character.
+  // '?' for a character CP437 lacks, a byte that starts no UTF-8 character
+  // or a character written longer than it needs (so no control code comes
+  // in any other way than as itself).
   void Decode(std::string_view utf8, std::string* cp437);
 
  private:
   char32_t partial_ = 0;  // the bits of the character begun so far
   int missing_ = 0;       // continuation bytes still to come
+  char32_t least_ = 0;    // the smallest character of the length begun
 };
 
 }  // namespace kesl::host

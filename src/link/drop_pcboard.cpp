@@ -115,8 +115,9 @@ DropFileResult ReadPcb12Sys(host::FileSystem& files, const LinkConfig& config, C
                             CallState* state) {
   std::string record;
   if (auto error = ReadPcbRecord(files, config.dropFilePath, &record)) return error;
-  float secondsLeft = GetSingle(record, kPcb12SecondsLeft);
-  if (!std::isfinite(secondsLeft) || std::fabs(secondsLeft) / 60 > 2147483647.0f)
+  // In double: 2147483647 as a float is 2^31, one minute too many for an int.
+  const double minutesLeft = std::trunc(static_cast<double>(GetSingle(record, kPcb12SecondsLeft)) / 60);
+  if (!(minutesLeft >= -2147483648.0 && minutesLeft <= 2147483647.0))
     return DropFileError{config.dropFilePath + " offset 76: the seconds left are out of range"};
 
   CallerInfo c = *caller;
@@ -135,7 +136,7 @@ DropFileResult ReadPcb12Sys(host::FileSystem& files, const LinkConfig& config, C
   SplitNameAtBlank(c.userName, &c);
   s.ansiLevel = LetterField(record, kPcb12Graphics, 2, 'Y') ? 1 : 0;
   c.userRecord = GetInt16(record, kPcb12UserRecord);
-  s.minutesAtStart = static_cast<int>(std::trunc(secondsLeft / 60));
+  s.minutesAtStart = static_cast<int>(minutesLeft);
   *caller = std::move(c);
   *state = std::move(s);
   return std::nullopt;

@@ -2,6 +2,10 @@
 
 #include <poll.h>
 
+#include <algorithm>
+#include <cstdint>
+#include <optional>
+
 #include "host/caller_line.h"
 #include "link/comm_port.h"
 #include "link/door_exit.h"
@@ -185,7 +189,10 @@ void DoorStartup(DoorKit& kit, std::string_view commandTail, const std::function
     DetectUtf8Terminal(kit);
   }
   host::DateTime now = kit.clock.Now();
-  state.endMinute = now.hour * 60 + now.minute + state.minutesAtStart;
+  // Bounded, so that no later sum with it overflows, however many minutes the board granted.
+  constexpr int64_t kEndMinuteLimit = INT32_MAX / 2;
+  state.endMinute = static_cast<int>(
+      std::clamp<int64_t>(int64_t{now.hour} * 60 + now.minute + state.minutesAtStart, -kEndMinuteLimit, kEndMinuteLimit));
   state.minutesShown = MinutesLeft(kit);
   state.logonClock = ClockText(now);
   if (config.dropFileType != "PCB14" && config.dropFileType != "PCB145") state.nodeNumber = 1;

@@ -119,8 +119,9 @@ std::vector<std::string> DizLines(std::string_view text) {
     if (end == std::string_view::npos) break;
     start = end + (text.compare(end, 2, "\r\n") == 0 ? 2 : 1);
   }
-  while (!lines.empty() && lines.back().empty()) lines.pop_back();
+  // Cut to ten first: the tenth line may be an empty one that then ends the text.
   if (lines.size() > kMaxLines) lines.resize(kMaxLines);
+  while (!lines.empty() && lines.back().empty()) lines.pop_back();
   return lines;
 }
 

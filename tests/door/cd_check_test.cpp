@@ -6,6 +6,7 @@
 
 #include <filesystem>
 
+#include "door/cd_catalogue.h"
 #include "door/door_fixture.h"
 #include "exchange/cd_number.h"
 #include "host/run_time_error.h"
@@ -58,6 +59,26 @@ TEST_F(CdCheckTest, DiscsInTheDrivesGoOnLineTheOthersOffLineAndHdStaysAsWritten)
             "C:\\FILES\\,DL,Hard disk,HD.IDX,,\r\n"
             "#:\\,RL,Not here,GONE.IDX,,\r\n");
   for (const char* leftover : {"D.DAT", "E.DAT", "F.DAT", "CDLIST.NEW"}) EXPECT_FALSE(Exists(leftover)) << leftover;
+}
+
+// A disc name with a comma (from a quoted index header) stays one item, so
+// every entry after it keeps its place in the catalogue.
+TEST_F(CdCheckTest, ANameWithACommaStaysOneItemOfTheCatalogue) {
+  Index("ONE.IDX", "\"Games, vol 1*CD*" + std::to_string(NumberOf('D')) + "*LISTS\"");
+  f_.WriteLines("CDLIST.CFG", {"X:\\,XX,old one,ONE.IDX,\"s1, s2\",s3", "X:\\,XX,old two,TWO.IDX,,",
+                               "C:\\FILES\\,DL,old hd,HD.IDX,,", "E:\\,DL,old gone,GONE.IDX,,"});
+  door::CheckCds(f_.door());
+  EXPECT_EQ(f_.Read("CDLIST.CFG"),
+            "D:\\,DL,\"Games, vol 1\",ONE.IDX,\"s1, s2\",s3\r\n"
+            "F:\\,DL,Disc Two ,TWO.IDX,,\r\n"
+            "C:\\FILES\\,DL,Hard disk,HD.IDX,,\r\n"
+            "#:\\,RL,Not here,GONE.IDX,,\r\n");
+  // Read again, each entry is its six items.
+  door::ReadCdEntry(f_.door(), 1);
+  EXPECT_EQ(f_.door().call.currentCd.name, "Games, vol 1");
+  EXPECT_EQ(f_.door().call.currentCd.spare1, "s1, s2");
+  door::ReadCdEntry(f_.door(), 4);
+  EXPECT_EQ(f_.door().call.currentCd.indexFile, "GONE.IDX");
 }
 
 TEST_F(CdCheckTest, ListingFileOfAnotherNodeLeavesTheCatalogueAndItsFileAlone) {

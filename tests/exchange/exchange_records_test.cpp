@@ -8,6 +8,9 @@
 #include <functional>
 #include <string>
 
+#include "host/byte_input.h"
+#include "text/items.h"
+
 namespace kesl::exchange {
 namespace {
 
@@ -76,6 +79,16 @@ TEST(ExchangeRecords, ACommaOrLeadingQuoteInAValueCannotBreakItsRecord) {
   const std::string line = RecordText(RequestRecord{"AC8.OLR", "\"Smith, Ann\"", "03-07-2026"});
   EXPECT_EQ(line, "AC8.OLR,'Smith  Ann\",03-07-2026");
   EXPECT_EQ(SplitFields(line).size(), RequestRecord::kFieldCount);
+
+  // Blanks before the quote: a quoting reader drops them and would still see a quote.
+  const std::string blanks = RecordText(RequestRecord{"AC8.OLR", "  \"Ann", "03-07-2026"});
+  EXPECT_EQ(blanks, "AC8.OLR,  'Ann,03-07-2026");
+  RequestRecord parsed;
+  ASSERT_TRUE(ParseRecord(blanks, &parsed));
+  EXPECT_EQ(parsed.callerName, "'Ann");
+  host::StringByteInput items(blanks + "\r\n");
+  for (const std::string& field : SplitFields(blanks)) EXPECT_EQ(text::ReadItem(items), field);
+  EXPECT_TRUE(text::AtEnd(items));
 }
 
 TEST(ExchangeRecords, RecordsAreCountedByFieldsRoundedToTheNearest) {

@@ -25,7 +25,7 @@ namespace {
 using namespace std::string_literals;
 
 constexpr char IAC = '\xff', DONT = '\xfe', DO = '\xfd', WONT = '\xfc', WILL = '\xfb', SB = '\xfa', SE = '\xf0';
-constexpr char BINARY = 0, ECHO_ = 1, SGA = 3, TTYPE = 24, NAWS = 31, LINEMODE = 34;
+constexpr char BINARY = 0, ECHO_ = 1, SGA = 3, TTYPE = 24, NAWS = 31, LINEMODE = 34, ENVIRON = 36, COMPRESS2 = 86;
 
 std::string Cmd(char verb, char option) { return std::string{IAC, verb, option}; }
 
@@ -51,6 +51,13 @@ TEST(TelnetCodec, CommandsAreAnsweredAndTakenOutOfTheData) {
       {"a 255 inside a subnegotiation", "x"s + IAC + SB + NAWS + "\xff\xff\0\0\0"s + IAC + SE + "y", "xy", ""},
       {"other commands removed", "k\xff\xf1" "e\xff\xf6" "y\xff\xf9", "key", ""},  // NOP, AYT, GA
       {"CR NUL outside binary is CR", "A\r\0B\r\nC"s, "A\rB\r\nC", ""},
+      // Compression of what the caller sends was never agreed: what follows is read as sent.
+      {"a caller's compression is not taken", "a"s + IAC + SB + COMPRESS2 + IAC + SE + "\x78\x9c" "bc", "a\x78\x9c" "bc", ""},
+      {"nor when its subnegotiation is broken", "a"s + IAC + SB + COMPRESS2 + IAC + "\x18\x18\x18", "a\x18\x18", ""},
+      {"nor after an option numbered 255", "a"s + Cmd(WONT, IAC) + IAC + SB + COMPRESS2 + IAC + SE + "\x78\x9c", "a\x78\x9c", ""},
+      // A command breaks off a subnegotiation: the command is read, and what follows it is data.
+      {"a command after an environment request", "a"s + IAC + SB + ENVIRON + "\x01"s + Cmd(WILL, SB) + COMPRESS2 + "xy",
+       "a\x56xy", Cmd(DONT, SB)},
   };
   for (const Case& c : cases) {
     TelnetCodec codec;
@@ -70,6 +77,28 @@ TEST(TelnetCodec, ACommandCutBetweenReadsIsCompletedByTheNext) {
     codec.Decode(wire.substr(cut), &data, &replies);
     EXPECT_EQ(data, "abc\xff" "de") << "cut at " << cut;
     EXPECT_EQ(replies, Cmd(WILL, BINARY)) << "cut at " << cut;
+  }
+}
+
+// However the reads cut them, a compression start is not taken and a
+// broken-off subnegotiation leaves the command after it and the data.
+TEST(TelnetCodec, SubnegotiationsCutBetweenReadsReadAsWhole) {
+  struct Case {
+    std::string wire, data, replies;
+  } cases[] = {
+      {"a"s + IAC + SB + COMPRESS2 + IAC + SE + "b", "ab", ""},
+      {"a"s + IAC + SB + ENVIRON + "\x01"s + Cmd(WILL, SB) + COMPRESS2 + "xy", "a\x56xy", Cmd(DONT, SB)},
+      {"a"s + IAC + SB + TTYPE + "\x00vt"s + IAC + IAC + IAC + "\xf1" "b", "ab", ""},
+  };
+  for (const Case& c : cases) {
+    for (size_t cut = 1; cut < c.wire.size(); ++cut) {
+      TelnetCodec codec;
+      std::string data, replies;
+      codec.Decode(c.wire.substr(0, cut), &data, &replies);
+      codec.Decode(c.wire.substr(cut), &data, &replies);
+      EXPECT_EQ(data, c.data) << "cut at " << cut;
+      EXPECT_EQ(replies, c.replies) << "cut at " << cut;
+    }
   }
 }
 

@@ -54,6 +54,7 @@ TEST(Utf8Caller, TypedUtf8ComesInAsCp437) {
       {"a smiley is no key", {"\xe2\x98\xba"}, "?"},
       {"bytes that start no character", {"\xff\x80" "a"}, "??a"},
       {"a character broken off", {"\xc3" "a"}, "?a"},
+      {"longer forms of LF, ESC and a letter are none", {"\xe0\x80\x8a\xf0\x80\x80\x9b\xe0\x83\xa9"}, "???"},
   };
   for (const Case& c : cases) {
     Utf8Keys keys;

@@ -4,6 +4,7 @@
 
 #include <bit>
 #include <cstdint>
+#include <limits>
 #include <set>
 
 #include "link/drop_test_support.h"
@@ -119,6 +120,36 @@ TEST_F(PcboardTest, Pcb12LettersRateAndGraphicsCases) {
     EXPECT_EQ(state.connectRate, c.connect);
     EXPECT_EQ(state.portNumber, c.port);
     EXPECT_EQ(state.ansiLevel, c.ansi);
+  }
+}
+
+// Seconds left whose minutes do not fit a 32-bit number are refused (2^31
+// minutes is also the float nearest 2147483647), not cut in an undefined way.
+TEST_F(PcboardTest, Pcb12SecondsLeftBeyondAWholeNumberOfMinutesAreRefused) {
+  const struct { float seconds; bool refused; int minutes; } cases[] = {
+      {128849018880.0f, true, 0},                 // 2^31 minutes
+      {-130000000000.0f, true, 0},                // below -2^31 minutes
+      {std::numeric_limits<float>::infinity(), true, 0},
+      {std::numeric_limits<float>::quiet_NaN(), true, 0},
+      {64424509440.0f, false, 1073741824},        // 2^30 minutes
+      {-128849018880.0f, false, INT32_MIN},       // -2^31 minutes
+      {-59.5f, false, 0},
+  };
+  for (const auto& c : cases) {
+    SCOPED_TRACE(c.seconds);
+    std::string r = Pcb12Record();
+    PutSingle(&r, 76, c.seconds);
+    Place("PCBOARD.SYS", r);
+    CallerInfo caller;
+    CallState state;
+    DropFileResult error = ReadPcb12Sys(files_, config_, &caller, &state);
+    ASSERT_EQ(error.has_value(), c.refused);
+    if (c.refused) {
+      EXPECT_EQ(error->message, "C:\\NODE1\\PCBOARD.SYS offset 76: the seconds left are out of range");
+      ExpectFields(caller, state, {});
+    } else {
+      EXPECT_EQ(state.minutesAtStart, c.minutes);
+    }
   }
 }
 

@@ -71,6 +71,9 @@ TEST(DiscDescriptions, DizTextsLoseTheirControlsAndEmptyEdges) {
   std::string many;
   for (int i = 0; i < 30; ++i) many += "line " + std::to_string(i) + "\r\n";
   EXPECT_EQ(DizLines(many).size(), 10u);  // FILE_ID.DIZ holds ten lines at most
+  // Cut at ten lines, the text ends with its last line that is not empty.
+  EXPECT_EQ(DizLines("1\r\n2\r\n3\r\n4\r\n5\r\n6\r\n7\r\n8\r\n\r\n\r\n11\r\n"),
+            (std::vector<std::string>{"1", "2", "3", "4", "5", "6", "7", "8"}));
   EXPECT_TRUE(DizLines("").empty());
 }
 
