@@ -2,7 +2,8 @@
 # The door's CPU while it waits: kesl is started as a board starts it, with
 # the caller line on a pty (a tmux pane's, that nothing else reads) and its
 # local console on another tmux pane, left at its first prompt for a while, and
-# the CPU seconds it used meanwhile are printed. Goal: below 0.5 % of one core.
+# the CPU seconds it used meanwhile are printed, then their ratio to the goal:
+# at most 0.1 % of one core (a ratio of 1.0 or less meets it).
 #
 #   bench/idle_cpu.sh [BIN_DIR [SECONDS]]     (defaults: build/bin, 30)
 set -euo pipefail
@@ -59,11 +60,15 @@ cpu_ns() {
   echo "$total"
 }
 
+wakes_before=$(grep -s voluntary_ctxt_switches /proc/"$pid"/status | awk 'NR==1 {print $2}')
 before=$(cpu_ns)
 sleep "$seconds"
 after=$(cpu_ns)
-awk -v ns=$((after - before)) -v s="$seconds" \
-  'BEGIN { cpu = ns / 1e9; printf "kesl idle at its prompt for %d s: %.4f CPU seconds (%.4f %% of one core)\n", s, cpu, 100 * cpu / s }'
+wakes=$(( $(grep -s voluntary_ctxt_switches /proc/"$pid"/status | awk 'NR==1 {print $2}') - wakes_before ))
+awk -v ns=$((after - before)) -v s="$seconds" -v w="$wakes" \
+  'BEGIN { cpu = ns / 1e9; pct = 100 * cpu / s
+           printf "kesl idle at its prompt for %d s: %.4f CPU seconds (%.4f %% of one core), %d wake-ups of its main thread\n", s, cpu, pct, w
+           printf "ratio to the 0.1 %% goal: %.3f\n", pct / 0.1 }'
 
 # The caller answers, and the door ends as after any call.
 tmux_ send-keys -t caller y

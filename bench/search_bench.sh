@@ -6,7 +6,7 @@
 # SearchDescriptions on it for a remote caller (built here against the
 # build's libraries). Each command runs RUNS times in turn on a warm page
 # cache, as whole processes; medians and the ratio door / grep are printed
-# (goal: at most 2), for a text found in a few lines and one found nowhere.
+# (goal: at most 1.5), for a text found in a few lines and one found nowhere.
 # The door also prints the directory number on the caller's screen for each
 # of the 500 directories; its in-process time is printed as well.
 set -euo pipefail
@@ -19,7 +19,7 @@ trap 'rm -rf "$work"' EXIT
 "$here/bench/make_bench_disc.sh" "$work/disc"
 g++ -std=c++20 -O2 -I "$here/src" "$here/bench/search_bench.cpp" -o "$work/search_bench" \
   -L"$build" -lkesl_door -lkesl_link -lkesl_exchange -lkesl_text -lkesl_host \
-  $(pkg-config --libs ncursesw) -pthread
+  $(pkg-config --libs ncursesw libtelnet libisofs-1 libarchive) -pthread
 cd "$work/disc"
 export LC_ALL=C KESL_HOST=
 echo "disc: $(ls LISTS | wc -l) list files, $(cat LISTS/*.LST | wc -l) lines, $(cat LISTS/*.LST | wc -c) bytes; $runs runs"
@@ -48,5 +48,5 @@ for text in ZYXWVUT QQQQ; do
   lines=$(grep_lists "$text" | wc -l)
   echo "text $text: $pages page(s) of matches; grep: $lines line(s)"
   printf '  %-24s %8s s (median)\n' "door search (process)" "$d" "door search (in process)" "$i" "grep -F -i" "$g"
-  awk -v d="$d" -v g="$g" 'BEGIN { printf "  door / grep = %.2f\n", d / g }'
+  awk -v d="$d" -v g="$g" 'BEGIN { printf "  door / grep = %.2f (goal: at most 1.5)\n", d / g }'
 done

@@ -1,6 +1,8 @@
 #include "door/cd_check.h"
 
+#include <algorithm>
 #include <string>
+#include <string_view>
 #include <vector>
 
 #include "door/cd_catalogue.h"
@@ -54,6 +56,21 @@ bool ListDrives(Door& door, std::vector<host::HeldFile>& listings, std::vector<D
   return true;
 }
 
+// True when both files can be read and hold the same bytes.
+bool SameContent(host::FileSystem& files, std::string_view a, std::string_view b) {
+  if (files.Size(a) != files.Size(b)) return false;
+  host::File first;
+  host::File second;
+  if (files.OpenToRead(a, &first) != 0 || files.OpenToRead(b, &second) != 0) return false;
+  char one[4096];
+  char two[sizeof one];
+  for (;;) {
+    size_t got = first.Read(one, sizeof one);
+    if (second.Read(two, got) != got || !std::equal(one, one + got, two)) return false;
+    if (got == 0) return true;
+  }
+}
+
 // An item as it stands in the catalogue: one that holds a comma (a disc name
 // from a quoted index header, say) in double quotes, so that the entry keeps
 // its six items. Such an item was read from quotes and holds none itself.
@@ -101,8 +118,11 @@ void CheckCds(Door& door) {
     }
     WriteOrFail(kNewCatalogue, out.WriteLine(CatalogueLine(call.currentCd)));
   }
-  WriteOrFail(kNewCatalogue, out.Sync());
-  if (door.kit.files.Exists(kCatalogueFile)) {
+  WriteOrFail(kNewCatalogue, out.Flush());
+  // A catalogue that has not changed stays as it is: nothing to sync or rename
+  // (the new one goes with its hold). PutInPlaceOf syncs the new one before it
+  // takes the old one's name.
+  if (door.kit.files.Exists(kCatalogueFile) && !SameContent(door.kit.files, kNewCatalogue, kCatalogueFile)) {
     WriteOrFail(kCatalogueFile, catalogue.PutInPlaceOf(kCatalogueFile));
     WriteOrFail(kCatalogueFile, catalogue.Release());  // it is CDLIST.CFG now
   }

@@ -2,7 +2,8 @@
 // with DIR and reduced to its CD number; catalogued discs whose index header
 // carries a drive's number become on-line ("DL", that drive's root), the
 // others off-line ("RL", "#:\"); entries of type "HD" stay as they are.
-// CDLIST.CFG is rewritten with the result in one atomic step.
+// CDLIST.CFG is replaced by the result in one atomic step when that differs
+// from what it holds, and left untouched (not even synced) when it does not.
 //
 // The drive listing files (work directory + L + ".DAT") tell other nodes
 // that a check is under way: each is made only when it does not exist yet,

@@ -186,6 +186,7 @@ SearchedLines::SearchedLines(size_t blockSize) : buffer_(std::max<size_t>(blockS
 void SearchedLines::Begin(host::File& file) {
   file_ = &file;
   begin_ = end_ = 0;
+  read_ = 0;
   ended_ = false;
 }
 
@@ -236,14 +237,19 @@ bool SearchedLines::Refill() {
   end_ -= begin_;
   begin_ = 0;
   if (end_ == buffer_.size()) buffer_.resize(buffer_.size() * 2);  // a line longer than the buffer
-  // The file's own text read: blocks at a time, ending at a Ctrl-Z as DOS ends a text.
-  size_t got = file_->Read(buffer_.data() + end_, buffer_.size() - end_);
-  if (got == 0) {
+  // The file's own text read straight into the buffer, blocks at a time: a
+  // short read is the file's end (a list that fits takes one read), and a
+  // Ctrl-Z ends the text as DOS ends it.
+  const size_t want = buffer_.size() - end_;
+  size_t got = file_->ReadAt(read_, buffer_.data() + end_, want);
+  read_ += static_cast<int64_t>(got);
+  if (got < want) ended_ = true;
+  if (const void* ctrlZ = std::memchr(buffer_.data() + end_, 0x1A, got)) {
+    got = static_cast<size_t>(static_cast<const char*>(ctrlZ) - (buffer_.data() + end_));
     ended_ = true;
-    return false;
   }
   end_ += got;
-  return true;
+  return got > 0;
 }
 
 bool LineHolds(std::string_view line, std::string_view text) {

@@ -57,7 +57,8 @@ class SearchedLines {
   std::vector<char> buffer_;
   size_t begin_ = 0;  // the first unread byte
   size_t end_ = 0;    // one past the last byte read
-  bool ended_ = true;
+  int64_t read_ = 0;  // the file's bytes read so far
+  bool ended_ = true; // nothing more will come
 };
 
 // True when `text` (in capitals, not empty) stands anywhere in `line`, the

@@ -13,6 +13,7 @@
 #include "link/output.h"
 #include "text/fields.h"
 #include "text/items.h"
+#include "text/line_count.h"
 #include "text/number_text.h"
 
 namespace kesl::door {
@@ -41,9 +42,16 @@ ListShape MeasureList(Door& door, const std::string& path) {
   ListShape shape;
   host::File file;
   OpenOrFail(door, path, "I", &file);
+  // The first four lines as the list is read, the rest counted in blocks.
   std::string line;
-  while (text::ReadLine(file, &line))
+  while (shape.lines < 4 && text::ReadLine(file, &line))
     if (++shape.lines == 4) shape.header = line.starts_with(std::string(12, '-'));
+  if (shape.lines == 4) {
+    text::LineCounter rest;
+    char block[65536];
+    while (size_t got = file.Read(block, sizeof block)) rest.Feed(std::string_view(block, got));
+    shape.lines += static_cast<int>(rest.lines());
+  }
   file.Close();
   return shape;
 }

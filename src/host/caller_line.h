@@ -169,6 +169,12 @@ bool HangUpReceived();
 // The first SIGTERM or SIGINT that arrived, by name ("SIGTERM", "SIGINT"):
 // the board shutting its nodes down, a sysop's Ctrl-C. "" when none has.
 std::string EndSignalReceived();
+// A descriptor that turns readable when a SIGHUP, SIGTERM or SIGINT arrives,
+// for a program's wait to poll() beside its own, so that a long wait ends on
+// the signal whichever thread took it; -1 before either Install above. It
+// stays readable until DrainSignalWake (the flags above are kept apart).
+int SignalWakeFd();
+void DrainSignalWake();
 // Forgets a SIGHUP, SIGTERM or SIGINT (tests that raise one).
 void ClearHangUpForTesting();
 

@@ -56,7 +56,11 @@ bool PosixCallerLine::Queue(std::string_view bytes) {
   if (Gone()) return false;
   bool wasEmpty = transmit_.empty();
   if (!transmit_.Push(bytes)) return false;
-  if (wasEmpty && !bytes.empty()) changed_.notify_all();
+  if (!wasEmpty || bytes.empty()) return true;
+  // Nothing waits before these bytes: what the line takes now is written
+  // here at once (the descriptor does not block), the writer gets the rest.
+  if (!held_ && !ended_ && !WirePending()) WriteSome(0);
+  if (!transmit_.empty() || WirePending()) changed_.notify_all();
   return true;
 }
 

@@ -186,9 +186,17 @@ CommandResult CommandInterpreter::RunDir(const std::string& argument, int out) {
   result.exitStatus = 0;
   result.argv = {"DIR", argument};
   if (out < 0) return result;
+  // Written in blocks as the lines come.
   std::string text;
-  for (const std::string& line : DirListingLines(argument, resolver_)) text += line + "\r\n";
-  if (!WriteText(out, text)) result.exitStatus = 1;
+  bool written = true;
+  ListDirectory(argument, resolver_, [&](std::string_view line) {
+    text.append(line).append("\r\n");
+    if (text.size() >= 65536) {
+      written = WriteText(out, text) && written;
+      text.clear();
+    }
+  });
+  if (!(WriteText(out, text) && written)) result.exitStatus = 1;
   return result;
 }
 

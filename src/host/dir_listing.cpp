@@ -90,6 +90,12 @@ std::string WithThousandsCommas(unsigned long long value) {
 }
 
 std::vector<std::string> DirListingLines(std::string_view argument, const PathResolver& resolver) {
+  std::vector<std::string> lines;
+  ListDirectory(argument, resolver, [&](std::string_view line) { lines.emplace_back(line); });
+  return lines;
+}
+
+void ListDirectory(std::string_view argument, const PathResolver& resolver, const DirLineSink& sink) {
   std::string arg(argument);
   while (!arg.empty() && arg.back() == ' ') arg.pop_back();
   while (!arg.empty() && arg.front() == ' ') arg.erase(0, 1);
@@ -100,14 +106,18 @@ std::vector<std::string> DirListingLines(std::string_view argument, const PathRe
   if (namesDrive) {
     letter = static_cast<char>(std::toupper(static_cast<unsigned char>(arg[0])));
     const DriveMapping* named = map.Drive(letter);
-    if (named == nullptr) return {std::string("Invalid drive ") + letter + ":"};
-    if (!resolver.DriveReady(letter)) return {"", std::string("Not ready reading drive ") + letter};
+    if (named == nullptr) return sink(std::string("Invalid drive ") + letter + ":");
+    if (!resolver.DriveReady(letter)) {
+      sink("");
+      return sink(std::string("Not ready reading drive ") + letter);
+    }
   }
-  auto volumeLines = [&](char drive) -> std::vector<std::string> {
+  auto volumeLines = [&](char drive) {
     const DriveMapping* mapping = map.Drive(drive);
     const std::string label = mapping ? resolver.BackendOf(mapping->directory).VolumeLabel() : "";
-    return {"", std::string(" Volume in drive ") + drive + (label.empty() ? " has no label" : " is " + label),
-            " Volume Serial Number is " + VolumeSerial(mapping ? mapping->directory : "/")};
+    sink("");
+    sink(std::string(" Volume in drive ") + drive + (label.empty() ? " has no label" : " is " + label));
+    sink(" Volume Serial Number is " + VolumeSerial(mapping ? mapping->directory : "/"));
   };
 
   // The directory to list and the pattern its entries must match.
@@ -130,9 +140,8 @@ std::vector<std::string> DirListingLines(std::string_view argument, const PathRe
     }
     ResolvedPath dir = resolver.Resolve(dirPart.empty() ? "." : dirPart);
     if (dir.error || !dir.exists || !resolver.IsDirectoryPath(dir.hostPath)) {
-      std::vector<std::string> lines = volumeLines(letter);
-      lines.push_back("Path not found");
-      return lines;
+      volumeLines(letter);
+      return sink("Path not found");
     }
     directory = dir.hostPath;
     if (whole.error == 0 && whole.exists && !HasWildcards(last)) {
@@ -147,9 +156,9 @@ std::vector<std::string> DirListingLines(std::string_view argument, const PathRe
   std::optional<char> listedDrive = map.DriveOfHostPath(directory, &rest);
   const bool cdrom = listedDrive && (map.Drive(*listedDrive)->cdrom || resolver.OnImage(directory));
   const bool isRoot = listedDrive ? rest.empty() : directory == "/";
-  std::vector<std::string> lines = volumeLines(listedDrive.value_or('C'));
-  lines.push_back(" Directory of " + resolver.DosPathOf(directory));
-  lines.push_back("");
+  volumeLines(listedDrive.value_or('C'));
+  sink(" Directory of " + resolver.DosPathOf(directory));
+  sink("");
 
   std::vector<Entry> entries;
   if (!isRoot && singleFile.empty()) {
@@ -160,39 +169,38 @@ std::vector<std::string> DirListingLines(std::string_view argument, const PathRe
         entries.push_back(entry);
     }
   }
-  std::vector<std::string> names = resolver.BackendOf(directory).Names(directory);
-  std::vector<std::string> shortNames = AssignShortNames(names);
-  std::vector<Entry> files;
-  for (size_t i = 0; i < names.size(); ++i) {
-    if (names[i][0] == '.') continue;  // hidden on Linux, hidden in the listing
-    if (resolver.LeavesDrive(directory + "/" + names[i])) continue;  // a link off the drive is no entry of it
-    if (!singleFile.empty() ? names[i] != singleFile : !MatchDosPattern(pattern, shortNames[i])) continue;
-    Entry entry;
-    entry.shortName = shortNames[i];
-    if (StatEntry(resolver, directory + "/" + names[i], &entry)) files.push_back(entry);
+  const size_t dots = entries.size();
+  {
+    // The Linux names live only as long as the aliases need them; an entry
+    // keeps its 8.3 name (short enough to need no heap of its own).
+    std::vector<std::string> names = resolver.BackendOf(directory).Names(directory);
+    std::vector<std::string> shortNames = AssignShortNames(names);
+    entries.reserve(dots + names.size());
+    for (size_t i = 0; i < names.size(); ++i) {
+      if (names[i][0] == '.') continue;  // hidden on Linux, hidden in the listing
+      if (resolver.LeavesDrive(directory + "/" + names[i])) continue;  // a link off the drive is no entry of it
+      if (!singleFile.empty() ? names[i] != singleFile : !MatchDosPattern(pattern, shortNames[i])) continue;
+      Entry entry;
+      entry.shortName = std::move(shortNames[i]);
+      if (StatEntry(resolver, directory + "/" + names[i], &entry)) entries.push_back(std::move(entry));
+    }
   }
-  std::sort(files.begin(), files.end(),
+  std::sort(entries.begin() + static_cast<std::ptrdiff_t>(dots), entries.end(),
             [](const Entry& a, const Entry& b) { return a.shortName < b.shortName; });
-  entries.insert(entries.end(), files.begin(), files.end());
 
-  if (entries.empty()) {
-    lines.push_back("File not found");
-    return lines;
-  }
+  if (entries.empty()) return sink("File not found");
   unsigned long long total = 0;
   const ZoneTime zone(map.timeZone());
   for (const Entry& entry : entries) {
-    lines.push_back(EntryLine(entry, zone));
+    sink(EntryLine(entry, zone));
     total += entry.size;
   }
   unsigned long long freeBytes = 0;
   struct statvfs vfs;
   if (!cdrom && statvfs(directory.c_str(), &vfs) == 0)
     freeBytes = static_cast<unsigned long long>(vfs.f_bavail) * vfs.f_frsize;
-  lines.push_back(PadLeft(std::to_string(entries.size()), 9) + " file(s)" +
-                  PadLeft(WithThousandsCommas(total), 15) + " bytes");
-  lines.push_back(PadLeft(WithThousandsCommas(freeBytes), 32) + " bytes free");
-  return lines;
+  sink(PadLeft(std::to_string(entries.size()), 9) + " file(s)" + PadLeft(WithThousandsCommas(total), 15) + " bytes");
+  sink(PadLeft(WithThousandsCommas(freeBytes), 32) + " bytes free");
 }
 
 }  // namespace kesl::host

@@ -20,6 +20,7 @@
 // reports 0 bytes free, so the listing of an unchanged disc never changes.
 #pragma once
 
+#include <functional>
 #include <string>
 #include <string_view>
 #include <vector>
@@ -32,6 +33,12 @@ namespace kesl::host {
 // a directory, a file, a pattern such as "D:\CD\MGAM\*.*", or empty for the
 // current directory. A name without extension stands for name.*, as in DOS.
 std::vector<std::string> DirListingLines(std::string_view argument, const PathResolver& resolver);
+
+// The same lines handed to sink one at a time as they are made, so that a
+// large directory's listing is never held whole (its entries are, for the
+// order: one 8.3 name, size and time each).
+using DirLineSink = std::function<void(std::string_view line)>;
+void ListDirectory(std::string_view argument, const PathResolver& resolver, const DirLineSink& sink);
 
 // Decimal digits grouped by thousands with commas: 1234567 -> "1,234,567".
 std::string WithThousandsCommas(unsigned long long value);

@@ -1,5 +1,7 @@
 #include "host/file.h"
 
+#include "host/kernel_copy.h"
+
 #include <fcntl.h>
 #include <sys/file.h>
 #include <sys/stat.h>
@@ -210,6 +212,22 @@ size_t File::Read(char* data, size_t size) {
   return done;
 }
 
+size_t File::ReadAt(int64_t offset, char* data, size_t size) const {
+  if (fd_ < 0 || offset < 0) return 0;
+  if (partLength_ >= 0) {
+    if (offset >= partLength_) return 0;
+    size = static_cast<size_t>(std::min<int64_t>(static_cast<int64_t>(size), partLength_ - offset));
+  }
+  size_t done = 0;
+  while (done < size) {
+    ssize_t n = pread(fd_, data + done, size - done, partStart_ + offset + static_cast<int64_t>(done));
+    if (n < 0 && errno == EINTR) continue;
+    if (n <= 0) break;
+    done += static_cast<size_t>(n);
+  }
+  return done;
+}
+
 int File::Write(std::string_view bytes) {
   if (fd_ < 0) return dos_error::kInvalidHandle;
   if (mode_ == FileMode::kInput || partLength_ >= 0 || partStart_ > 0) return dos_error::kAccessDenied;
@@ -299,6 +317,22 @@ int File::WriteRecord(int64_t number, std::string_view data) {
   DropReadBuffer();
   writeBuffer_ = std::move(record);
   return Flush();
+}
+
+int File::CopyFrom(File& source, int64_t offset, int64_t length) {
+  if (fd_ < 0 || source.fd_ < 0) return dos_error::kInvalidHandle;
+  if (mode_ != FileMode::kOutput && mode_ != FileMode::kBinary) return dos_error::kAccessDenied;
+  if (int error = Flush()) return error;
+  if (offset < 0 || length < 0) return dos_error::kGeneralFailure;
+  if (source.partLength_ >= 0 && offset + length > source.partLength_) return dos_error::kGeneralFailure;
+  int64_t copied = 0;
+  int error = KernelCopy(source.fd_, source.partStart_ + offset, fd_, position_, length, &copied);
+  position_ += copied;
+  // Output mode writes at the descriptor's offset: it follows the copy.
+  if (mode_ == FileMode::kOutput && lseek(fd_, position_, SEEK_SET) < 0 && error == 0) error = DosErrorFromErrno(errno);
+  if (error == 0 && copied != length) error = dos_error::kGeneralFailure;
+  if (error) writeError_ = error;
+  return error;
 }
 
 int File::Seek(int64_t offset) {

@@ -59,12 +59,22 @@ class File final : public ByteInput {
   int ReadByte() override;
   // Up to size bytes; 0 at the end.
   size_t Read(char* data, size_t size);
+  // Binary: up to size bytes at offset, by one read of the host file, not
+  // through the buffer and without moving the position; fewer only at the
+  // end of the file (0 past it, or on a failed read).
+  size_t ReadAt(int64_t offset, char* data, size_t size) const;
 
   // Writing (Output, Append, Binary). Returns 0 or the DOS error number.
   int Write(std::string_view bytes);
   int WriteLine(std::string_view text);  // text + CR LF
   int Flush();                           // buffered data to the file
   int Sync();                            // Flush, then to the disk (fsync)
+  // Writing (Output, Binary): appends bytes [offset, offset + length) of
+  // `source` (open for reading; its own position is left) at this file's
+  // position by the kernel (kernel_copy.h), and moves the position past
+  // them. Returns 0 when all of them were copied; the DOS error of a failed
+  // read or write, or 31 (general failure) when the source ends first.
+  int CopyFrom(File& source, int64_t offset, int64_t length);
 
   // Gives this file the owner, group and permission bits of `original`
   // (both open), each as far as the process may change it: a file that

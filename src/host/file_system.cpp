@@ -1,5 +1,7 @@
 #include "host/file_system.h"
 
+#include "host/kernel_copy.h"
+
 #include <fcntl.h>
 #include <sys/stat.h>
 #include <unistd.h>
@@ -107,26 +109,8 @@ int DosFileSystem::Copy(std::string_view source, std::string_view target) {
     return error;
   }
 
-  int error = 0;
-  char block[kCopyBlock];
-  for (;;) {
-    ssize_t n = read(in, block, sizeof block);
-    if (n < 0) {
-      if (errno == EINTR) continue;
-      error = Errno();
-      break;
-    }
-    if (n == 0) break;
-    for (ssize_t done = 0; done < n && error == 0;) {
-      ssize_t w = write(out, block + done, static_cast<size_t>(n - done));
-      if (w < 0) {
-        if (errno != EINTR) error = Errno();
-        continue;
-      }
-      done += w;
-    }
-    if (error) break;
-  }
+  // By the kernel: shared blocks or copy_file_range, read and write where neither works.
+  int error = KernelCopy(in, 0, out, 0, -1);
   if (error == 0) {
     struct timespec times[2] = {st.st_atim, st.st_mtim};
     if (futimens(out, times) != 0) error = Errno();

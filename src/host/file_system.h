@@ -35,8 +35,9 @@ class FileSystem {
   // archive read where it lies): nothing is made, nothing can be written.
   virtual int OpenToRead(std::string_view path, File* file) = 0;
 
-  // Creates or truncates the target and copies the source into it in blocks
-  // of 2048 bytes; the target gets the source's date and time. 2 when the
+  // Creates or truncates the target and copies the source into it (a host
+  // file by the kernel, see kernel_copy.h; a file of an image drive in
+  // blocks of 2048 bytes); the target gets the source's date and time. 2 when the
   // source is missing or a name is empty; after a failure the target may
   // hold a partial copy. A file is never copied onto itself (5).
   virtual int Copy(std::string_view source, std::string_view target) = 0;

@@ -4,6 +4,7 @@
 
 #include <cmath>
 
+#include "host/caller_line.h"
 #include "host/clock.h"
 #include "host/local_keyboard.h"
 #include "link/chat.h"
@@ -26,6 +27,15 @@ bool Passed(double deadline, double now) {
   if (left > 43200) left -= 86400;
   if (left < -43200) left += 86400;
   return left <= 0;
+}
+
+// Seconds from now to a deadline in whole seconds (see Passed), 0 once it
+// has passed.
+double SecondsUntil(double deadline, double now) {
+  double left = deadline - now;
+  if (left > 43200) left -= 86400;
+  if (left < -43200) left += 86400;
+  return left > 0 ? left : 0;
 }
 
 std::string ClockText(DoorKit& kit) {
@@ -93,7 +103,7 @@ Outcome CollectKeys(DoorKit& kit, int& maxLen, double& deadline, ChatSession& ch
     } else {
       key = ReadRemoteKey(kit);  // the local keyboard wins within a pass
       if (key.empty()) {
-        WaitForInput(kit, true);
+        WaitForInput(kit, true, SecondsUntil(deadline, kit.clock.SecondsSinceMidnight()));
         continue;
       }
     }
@@ -193,11 +203,15 @@ std::string ReadRemoteKey(DoorKit& kit) {
 void WaitForInput(DoorKit& kit, bool keys, double maxSeconds) {
   kit.console.Refresh();
   double now = kit.clock.SecondsSinceMidnight();
-  double step = std::floor(now) + 1 - now;  // to the clock's next whole second
+  // Nothing the door shows changes within a clock minute: it sleeps to the
+  // next one unless the caller's deadline comes first.
+  double step = (std::floor(now / 60) + 1) * 60 - now;
   if (maxSeconds >= 0 && maxSeconds < step) step = maxSeconds;
 
-  pollfd fds[2];
+  pollfd fds[3];
   nfds_t count = 0;
+  const int signalFd = host::SignalWakeFd();
+  if (signalFd >= 0) fds[count++] = pollfd{signalFd, POLLIN, 0};
   // Without keys the line is watched for a hang-up only (no events asked).
   if (kit.remote() && kit.line->fd() >= 0)
     fds[count++] = pollfd{kit.line->fd(), static_cast<short>(keys ? POLLIN : 0), 0};
@@ -209,6 +223,7 @@ void WaitForInput(DoorKit& kit, bool keys, double maxSeconds) {
 
   // The Esc deadline is the terminal's real time; the rest is the clock's.
   kit.clock.WaitForEvents(fds, count, static_cast<int>(std::ceil(step * 1000)), escMs);
+  if (signalFd >= 0 && (fds[0].revents & POLLIN)) host::DrainSignalWake();  // the flags tell the rest
 }
 
 }  // namespace kesl::link

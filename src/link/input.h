@@ -45,10 +45,12 @@ std::string ReadModemChar(DoorKit& kit);
 
 // The one wait of the kit: refreshes the local screen, then sleeps in poll()
 // on the caller line and (keys) the local keyboard until a key may be there,
-// the line hangs up, the clock's next whole second, the local keyboard's
-// lone-Esc deadline, or maxSeconds (when >= 0). Without keys only a hang-up
-// of the line wakes it early. A host::FakeClock (tests) is not slept on: it
-// is moved on to the next second (or by maxSeconds) when nothing is ready.
+// the line hangs up, a SIGHUP, SIGTERM or SIGINT comes, the clock's next
+// whole minute (what the status line and the time left show), the local
+// keyboard's lone-Esc deadline, or maxSeconds (when >= 0: the caller's own
+// next deadline). Without keys only a hang-up or a signal wakes it early. A
+// host::FakeClock (tests) is not slept on: it is moved on to the next minute
+// (or by maxSeconds) when nothing is ready.
 void WaitForInput(DoorKit& kit, bool keys, double maxSeconds = -1);
 
 }  // namespace kesl::link

@@ -1,7 +1,6 @@
 #include "tools/zip_comment.h"
 
 #include <string>
-#include <vector>
 
 #include "host/dos_error.h"
 #include "host/file.h"
@@ -29,26 +28,34 @@ std::string LittleEndian16(std::size_t value) {
   return {static_cast<char>(value & 0xFF), static_cast<char>((value >> 8) & 0xFF)};
 }
 
-// One pass over the archive into the temporary file.
+// One pass over the archive's record headers: only they are read; what
+// lies between them is stepped over, to be copied by the kernel after.
 class Walk {
  public:
-  Walk(host::File& in, host::File& out) : in_(in), out_(out), buffer_(kLargestPiece) {}
+  explicit Walk(const host::File& in) : in_(in), size_(in.Size()) {}
 
-  ZipCommentResult Run(std::string_view comment) {
+  // On kWritten, *kept is the length of the archive's part that the new
+  // archive keeps: everything before the old comment length field.
+  ZipCommentResult Run(int64_t* kept) {
     for (;;) {
-      recordStart_ = in_.Position();
-      uint32_t signature = 0;
-      if (!CopyField(4, &signature)) return Failed();
-      switch (signature) {
+      recordStart_ = place_;
+      // The signature and the fixed part of the longest header, at once.
+      char header[4 + 24 + 6];
+      const std::size_t got = in_.ReadAt(place_, header, sizeof header);
+      if (got < 4) return Ends(got);
+      switch (Field(header, 0, 4)) {
         case kLocalHeader:
-          if (!CopyLocalRecord()) return Failed();
+          if (got < 30) return Ends(got);
+          if (!StepOverLocalRecord(header)) return Failed();
           break;
         case kCentralHeader:
-          if (!CopyCentralRecord()) return Failed();
+          if (got < 34) return Ends(got);
+          if (!StepOverCentralRecord(header)) return Failed();
           break;
         case kEndRecord:
-          if (!Copy(16)) return Failed();
-          if (!Write(LittleEndian16(comment.size())) || !Write(comment)) return Failed();
+          if (got < 20) return Ends(got);
+          place_ += 20;
+          *kept = place_;
           return Stop(ZipCommentOutcome::kWritten);
         default:
           return Stop(ZipCommentOutcome::kUnknownRecord);
@@ -57,46 +64,46 @@ class Walk {
   }
 
  private:
-  // Version, flags, method, time, date, CRC-32; the sizes and the name and
-  // extra-field lengths; then data, name and extra field in pieces.
-  bool CopyLocalRecord() {
-    uint32_t compressed = 0, name = 0, extra = 0;
-    if (!Copy(14) || !CopyField(4, &compressed) || !Copy(4) || !CopyField(2, &name) || !CopyField(2, &extra))
-      return false;
-    int64_t n = int64_t{static_cast<int32_t>(compressed)} + static_cast<int16_t>(name) + static_cast<int16_t>(extra);
-    if (n < 0) return BadLength();
-    for (; n > static_cast<int64_t>(kLocalPiece); n -= static_cast<int64_t>(kLocalPiece))
-      if (!Copy(kLocalPiece)) return false;
-    return Copy(static_cast<std::size_t>(n));
+  static uint32_t Field(const char* header, std::size_t at, std::size_t k) {
+    uint32_t value = 0;
+    for (std::size_t i = at + k; i-- > at;) value = (value << 8) | static_cast<unsigned char>(header[i]);
+    return value;
   }
 
-  // The fixed fields, then the name, extra-field and comment lengths, then
-  // disk number, attributes, offset, name, extra field and comment at once.
-  bool CopyCentralRecord() {
-    uint32_t name = 0, extra = 0, fileComment = 0;
-    if (!Copy(24) || !CopyField(2, &name) || !CopyField(2, &extra) || !CopyField(2, &fileComment)) return false;
+  // Signature, version, flags, method, time, date, CRC-32; the sizes and the
+  // name and extra-field lengths; then data, name and extra field.
+  bool StepOverLocalRecord(const char* header) {
+    const uint32_t compressed = Field(header, 18, 4);
+    const uint32_t name = Field(header, 26, 2);
+    const uint32_t extra = Field(header, 28, 2);
+    place_ += 30;
+    int64_t n = int64_t{static_cast<int32_t>(compressed)} + static_cast<int16_t>(name) + static_cast<int16_t>(extra);
+    if (n < 0) return BadLength();
+    return StepOver(n);
+  }
+
+  // The signature and fixed fields, the name, extra-field and comment
+  // lengths, then disk number, attributes, offset, name, extra field and
+  // comment: at most kLargestPiece bytes.
+  bool StepOverCentralRecord(const char* header) {
+    const uint32_t name = Field(header, 28, 2);
+    const uint32_t extra = Field(header, 30, 2);
+    const uint32_t fileComment = Field(header, 32, 2);
+    place_ += 34;
     int64_t n = int64_t{static_cast<int16_t>(name)} + static_cast<int16_t>(extra) +
                 static_cast<int16_t>(fileComment) + kCentralTail;
     if (n < kCentralTail || n > static_cast<int64_t>(kLargestPiece)) return BadLength();
-    return Copy(static_cast<std::size_t>(n));
+    return StepOver(n);
   }
 
-  // Reads k bytes and writes them; false when fewer came or writing failed.
-  bool Copy(std::size_t k) {
-    std::size_t got = in_.Read(buffer_.data(), k);
-    return Write(std::string_view(buffer_.data(), got)) && got == k;
-  }
-
-  bool CopyField(std::size_t k, uint32_t* value) {
-    if (!Copy(k)) return false;
-    *value = 0;
-    for (std::size_t i = k; i-- > 0;) *value = (*value << 8) | static_cast<unsigned char>(buffer_[i]);
+  // False, at the archive's end, when fewer than n bytes are left.
+  bool StepOver(int64_t n) {
+    if (n > size_ - place_) {
+      place_ = size_;
+      return false;
+    }
+    place_ += n;
     return true;
-  }
-
-  bool Write(std::string_view bytes) {
-    if (error_ == 0) error_ = out_.Write(bytes);
-    return error_ == 0;
   }
 
   bool BadLength() {
@@ -104,25 +111,24 @@ class Walk {
     return false;
   }
 
-  ZipCommentResult Failed() {
-    if (error_) return Stop(ZipCommentOutcome::kFileError);
-    if (badLength_) return Stop(ZipCommentOutcome::kBadLength);
+  ZipCommentResult Ends(std::size_t got) {
+    place_ += static_cast<int64_t>(got);
     return Stop(ZipCommentOutcome::kArchiveEnds);
   }
+
+  ZipCommentResult Failed() { return Stop(badLength_ ? ZipCommentOutcome::kBadLength : ZipCommentOutcome::kArchiveEnds); }
 
   ZipCommentResult Stop(ZipCommentOutcome outcome) const {
     ZipCommentResult result;
     result.outcome = outcome;
-    result.error = error_;
-    result.offset = outcome == ZipCommentOutcome::kArchiveEnds ? in_.Position() : recordStart_;
+    result.offset = outcome == ZipCommentOutcome::kArchiveEnds ? place_ : recordStart_;
     return result;
   }
 
-  host::File& in_;
-  host::File& out_;
-  std::vector<char> buffer_;
+  const host::File& in_;
+  const int64_t size_;
+  int64_t place_ = 0;
   int64_t recordStart_ = 0;
-  int error_ = 0;
   bool badLength_ = false;
 };
 
@@ -156,7 +162,18 @@ ZipCommentResult WriteZipComment(host::FileSystem& files, std::string_view archi
   int made = out.Make(files, temporary.hostPath);
   if (made) return Outcome(ZipCommentOutcome::kFileError, made);
 
-  ZipCommentResult result = Walk(in, out.file()).Run(comment);
+  int64_t kept = 0;
+  ZipCommentResult result = Walk(in).Run(&kept);
+  if (result.ok()) {
+    // The kept part by the kernel (shared blocks where the file system can), then the new tail.
+    int error = out.file().CopyFrom(in, 0, kept);
+    if (error == 0) error = out.file().Write(LittleEndian16(comment.size()));
+    if (error == 0) error = out.file().Write(comment);
+    if (error) {
+      result.outcome = ZipCommentOutcome::kFileError;
+      result.error = error;
+    }
+  }
   // The new archive keeps the sysop's owner and permission bits.
   if (result.ok()) out.file().TakeAccessOf(in);
   in.Close();

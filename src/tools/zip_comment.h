@@ -1,13 +1,16 @@
 // The ZIP comment walk: rewrites an archive record by record with a new
 // archive comment, as raventol and the request server do.
 //
-// The walk reads the archive from its first byte and knows three records
-// by their signatures: local file headers (copied in pieces of at most
-// 20,000 bytes), central directory headers (one piece each) and the end of
-// central directory record, after whose fixed part the new comment length
-// and text are written. Nothing of the old comment is copied. The new
-// archive is built in TEMP.$$$ beside the archive, synced and put over the
-// archive in one atomic step; until then the archive is never touched.
+// The walk reads the archive's record headers from its first byte and knows
+// three records by their signatures: local file headers (whose data, name
+// and extra field it steps over), central directory headers (whose
+// variable part, at most 32,767 bytes, it steps over) and the end of
+// central directory record. The archive up to that record's comment length
+// is then copied by the kernel (blocks shared by a reflink clone where the
+// file system has it), and the new comment length and text are written
+// after it. Nothing of the old comment is copied. The new archive is built
+// in TEMP.$$$ beside the archive, synced and put over the archive in one
+// atomic step; until then the archive is never touched.
 #pragma once
 
 #include <cstddef>
@@ -19,7 +22,6 @@
 namespace kesl::tools {
 
 inline constexpr std::size_t kMaxZipComment = 32767;
-inline constexpr std::size_t kLocalPiece = 20000;
 inline constexpr const char* kZipTemporaryName = "TEMP.$$$";
 
 enum class ZipCommentOutcome {

@@ -2,6 +2,7 @@
 #include "door/cd_check.h"
 
 #include <gtest/gtest.h>
+#include <sys/stat.h>
 
 #include <algorithm>
 #include <filesystem>
@@ -131,6 +132,27 @@ TEST_F(CdCheckTest, MissingIndexFailsWithoutLeavingListingsOrAHalfCatalogue) {
   }
   EXPECT_EQ(f_.Read("CDLIST.CFG"), before);
   for (const char* leftover : {"D.DAT", "E.DAT", "F.DAT", "CDLIST.NEW"}) EXPECT_FALSE(Exists(leftover)) << leftover;
+}
+
+TEST_F(CdCheckTest, AnUnchangedCatalogueIsLeftInPlaceAChangedOneReplaced) {
+  auto inode = [&] {
+    struct stat st {};
+    EXPECT_EQ(stat((f_.dir().path() / "CDLIST.CFG").c_str(), &st), 0);
+    return st.st_ino;
+  };
+  door::CheckCds(f_.door());
+  const std::string checked = f_.Read("CDLIST.CFG");
+  const ino_t first = inode();
+  door::CheckCds(f_.door());  // the same discs in the same drives
+  EXPECT_EQ(f_.Read("CDLIST.CFG"), checked);
+  EXPECT_EQ(inode(), first) << "an unchanged catalogue was rewritten";
+  EXPECT_FALSE(Exists("CDLIST.NEW"));
+
+  std::filesystem::remove_all(f_.dir().path() / "discs/two2/GAMES");  // F: no longer holds disc two
+  door::CheckCds(f_.door());
+  EXPECT_NE(inode(), first);
+  EXPECT_NE(f_.Read("CDLIST.CFG").find("E:\\,DL,Disc Two ,TWO.IDX"), std::string::npos) << f_.Read("CDLIST.CFG");
+  EXPECT_FALSE(Exists("CDLIST.NEW"));
 }
 
 TEST_F(CdCheckTest, UnmappedDriveHasNumberZero) {

@@ -253,8 +253,9 @@ TEST_F(DownloadTest, DISABLED_Throughput) {
   See(testing::kCdListPrompt);
   Type("1\r");
 
-  std::vector<double> door, plain, whole;
+  std::vector<double> door, plain, whole, plainWhole;
   fs::path received = dir_.path() / "received" / testing::ArchiveName(1);
+  fs::create_directories(dir_.path() / "copied");
   for (int run = 0; run < runs; ++run) {
     auto pressed = Clock::now();
     DownloadAgain();
@@ -265,7 +266,12 @@ TEST_F(DownloadTest, DISABLED_Throughput) {
     whole.push_back(std::chrono::duration<double>(Clock::now() - pressed).count());
     door.push_back(terminal_.sessions().back().seconds);
     ASSERT_EQ(RunTool({"unzip", "-tq", received.string()}).status, 0);
-    plain.push_back(PlainSession(dir_.path() / "scratch/ARCHIVE.ZIP", dir_.path() / "plain").seconds);
+    // The same by hand: cp to a directory of its own, then sz | rz, timed as a whole.
+    auto copyStarted = Clock::now();
+    const fs::path copy = dir_.path() / "copied/ARCHIVE.ZIP";
+    ASSERT_EQ(RunTool({"cp", (dir_.path() / "scratch/ARCHIVE.ZIP").string(), copy.string()}).status, 0);
+    plain.push_back(PlainSession(copy, dir_.path() / "plain").seconds);
+    plainWhole.push_back(std::chrono::duration<double>(Clock::now() - copyStarted).count());
     ASSERT_GT(plain.back(), 0);
   }
   Type("R\r");
@@ -276,7 +282,9 @@ TEST_F(DownloadTest, DISABLED_Throughput) {
   std::printf("door + sz + rz: %.3f s, %.2f MB/s (D to the main menu again: %.3f s, copy and comment included)\n",
               Median(door), megabytes / Median(door), Median(whole));
   std::printf("sz + rz:        %.3f s, %.2f MB/s\n", Median(plain), megabytes / Median(plain));
-  std::printf("ratio:          %.3f (goal >= 0.95)\n", Median(plain) / Median(door));
+  std::printf("cp + sz | rz:   %.3f s (cp, then sz started and its session to the end)\n", Median(plainWhole));
+  std::printf("ratio:          %.3f (throughput of the sessions, goal >= 0.95)\n", Median(plain) / Median(door));
+  std::printf("ratio whole:    %.3f (D from the key to the menu / cp + sz | rz)\n", Median(whole) / Median(plainWhole));
 }
 
 // A connected TCP pair on the loopback: [0] the board's (the door's) end, [1] the caller's.

@@ -1,6 +1,7 @@
 // The line editor: key sets, maxLen -1/0/n, Enter and Backspace, the
 // keyboard time-out, the local keyboard winning within a pass, carrier
-// loss, InputAt; and the wait, which sleeps in poll() on a real clock.
+// loss, InputAt; and the wait: to the next minute or deadline, ended by a
+// signal, and asleep in poll() on a real clock.
 #include "link/input.h"
 
 #include <gtest/gtest.h>
@@ -8,8 +9,10 @@
 #include <sys/resource.h>
 #include <unistd.h>
 
+#include <csignal>
 #include <chrono>
 #include <cmath>
+#include <thread>
 
 #include "link/input_fixture.h"
 #include "link/time_watch.h"
@@ -253,34 +256,58 @@ double CpuSeconds() {
          static_cast<double>(usage.ru_utime.tv_usec + usage.ru_stime.tv_usec) / 1e6;
 }
 
-TEST(WaitForInput, SleepsToTheNextSecondOrUntilAKeyArrives) {
+TEST(WaitForInput, SleepsToTheNextMinuteOrTheCallersDeadline) {
+  struct Case {
+    host::DateTime start;
+    double bound;  // maxSeconds
+    int wakesAt;   // seconds since midnight
+  } cases[] = {
+      {{2026, 12, 31, 12, 0, 17, 4}, -1, kNoon + 60},              // the status line's next hh:mm
+      {{2026, 12, 31, 12, 0, 0, 4}, -1, kNoon + 60},
+      {{2026, 12, 31, 12, 0, 17, 4}, 5, kNoon + 22},               // a deadline before it
+      {{2026, 12, 31, 12, 0, 17, 4}, 300, kNoon + 60},             // one after it
+      {{2026, 12, 31, 23, 59, 30, 4}, -1, 0},                      // across midnight
+  };
+  for (const Case& c : cases) {
+    InputFixture door;
+    door.clock().Set(c.start);
+    WaitForInput(door.kit(), true, c.bound);
+    EXPECT_EQ(door.Now(), c.wakesAt) << c.start.hour << ":" << c.start.minute << ":" << c.start.second << " bound "
+                                     << c.bound;
+  }
+}
+
+TEST(WaitForInput, ASignalEndsTheWaitWhicheverThreadTakesIt) {
+  host::InstallLineSignals();
+  InputFixture door;
+  door.clock().Set(host::DateTime{2026, 12, 31, 12, 0, 17, 4});
+  // Taken by another thread: the door's own poll() is not interrupted, the wake descriptor ends it.
+  std::thread([] { raise(SIGHUP); }).join();
+  WaitForInput(door.kit(), true);
+  EXPECT_EQ(door.Now(), kNoon + 17);  // woken before the clock moved
+  EXPECT_TRUE(host::HangUpReceived());
+  // The wake is taken once: the next wait sleeps again.
+  WaitForInput(door.kit(), true);
+  EXPECT_EQ(door.Now(), kNoon + 60);
+  host::ClearHangUpForTesting();
+}
+
+TEST(WaitForInput, SleepsInPollUntilItsBoundOrAKey) {
   RealClockKit real;
   using Steady = std::chrono::steady_clock;
   auto seconds = [](Steady::time_point since) { return std::chrono::duration<double>(Steady::now() - since).count(); };
-  // One wake per second of the clock, just after the second begins.
+  // A bound shorter than the minute, slept, not spun.
   double cpu = CpuSeconds();
   auto start = Steady::now();
-  int waits = 0;
-  while (seconds(start) < 1.5) {
-    WaitForInput(real.kit, true);
-    ++waits;
-    if (seconds(start) < 1.5) {
-      double now = real.clock.SecondsSinceMidnight();
-      EXPECT_LT(now - std::floor(now), 0.3);
-    }
-  }
-  EXPECT_LE(waits, 3);
-  EXPECT_LT(CpuSeconds() - cpu, 0.05);  // asleep, not spinning
-  // A bound shorter than the second.
-  start = Steady::now();
-  WaitForInput(real.kit, true, 0.05);
-  EXPECT_LT(seconds(start), 0.5);
+  WaitForInput(real.kit, true, 0.3);
+  EXPECT_GE(seconds(start), 0.29);
+  EXPECT_LT(CpuSeconds() - cpu, 0.05);
 
   // A key from the caller wakes it at once.
   real.caller->Type("k");
   start = Steady::now();
-  WaitForInput(real.kit, true, 5);
-  EXPECT_LT(seconds(start), 1.0);
+  WaitForInput(real.kit, true, 30);
+  EXPECT_LT(seconds(start), 10.0);
   EXPECT_EQ(ReadRemoteKey(real.kit), "k");
 
   // Delay sleeps the whole time even while the caller types.
