@@ -67,8 +67,12 @@ void SendRemote(DoorKit& kit, std::string_view text) {
       LineStallWatch stall(kit);
       do {
         // Room for the piece within the limit, not merely within the queue's capacity.
+        // The limit counts bytes a line has encoded and not yet handed on, which
+        // the queue's room does not: with room but no fit, the line drains first.
         if (!kit.line->WaitTransmitRoom(piece.size() + host::CallerLine::kTransmitCapacity - kTransmitLimit,
-                                        LineStallWatch::kLineWaitMs))
+                                        LineStallWatch::kLineWaitMs) ||
+            (kit.line->TransmitQueued() + piece.size() > kTransmitLimit &&
+             !kit.line->WaitDrained(LineStallWatch::kLineWaitMs)))
           stall.WaitForProgress();
         if (!kit.line->CarrierPresent()) CarrierLossExit(kit);
       } while (kit.line->TransmitQueued() + piece.size() > kTransmitLimit || !kit.line->Queue(piece));

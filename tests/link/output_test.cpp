@@ -273,6 +273,7 @@ TEST(LineStall, APauseShorterThanTheTimeOutKeepsTheCallAndEveryByte) {
       ClockWithEvent clock(f.clock(), f.clock().SecondsSinceMidnight() + pauseSeconds, [&] { f.ResumeReading(); });
       DoorKit kit(f.kit().console, clock, f.kit().files, f.kit().commands, f.kit().map);
       kit.state = f.kit().state;
+      kit.hooks = f.kit().hooks;
       kit.line = std::move(f.kit().line);
 
       std::string expected;
