@@ -12,10 +12,13 @@
 #include "door/door_fixture.h"
 #include "door/door_logs.h"
 #include "link/kit_parts.h"
+#include "support/clock_with_event.h"
 #include "support/held_by_another.h"
 
 namespace kesl {
 namespace {
+
+using testing::ClockWithEvent;
 
 std::string Blanks(size_t n) { return std::string(n, ' '); }
 
@@ -89,34 +92,6 @@ TEST(LastCallersTest, ABusySignThatStaysIsReportedAndTheListIsLeft) {
   EXPECT_EQ(f.clock().SecondsSinceMidnight() - start, 10);  // the wait and the message
 }
 
-// A clock that lets another node do one step once it reaches a given time.
-class ClockWithEvent final : public host::Clock {
- public:
-  ClockWithEvent(host::FakeClock& clock, double atSecond, std::function<void()> event)
-      : clock_(clock), atSecond_(atSecond), event_(std::move(event)) {}
-  host::DateTime Now() const override { return clock_.Now(); }
-  double SecondsSinceMidnight() const override { return clock_.SecondsSinceMidnight(); }
-  void Sleep(int milliseconds) override {
-    clock_.Sleep(milliseconds);
-    Check();
-  }
-  int WaitForEvents(pollfd* fds, nfds_t count, int clockMs, int realMs) override {
-    int events = clock_.WaitForEvents(fds, count, clockMs, realMs);
-    Check();
-    return events;
-  }
-
- private:
-  void Check() {
-    if (!event_ || SecondsSinceMidnight() < atSecond_) return;
-    std::function<void()> event = std::move(event_);
-    event_ = nullptr;
-    event();
-  }
-  host::FakeClock& clock_;
-  double atSecond_;
-  std::function<void()> event_;
-};
 
 TEST(LastCallersTest, ABusySignThatGoesWithinTheWaitLeavesTheListUnchanged) {
   testing::DoorFixture f;

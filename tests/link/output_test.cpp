@@ -11,10 +11,13 @@
 #include "host/screen_model.h"
 #include "link/door_exit.h"
 #include "link/kit_fixture.h"
+#include "support/clock_with_event.h"
 #include "support/scratch_dir.h"
 
 namespace kesl::link {
 namespace {
+
+using testing::ClockWithEvent;
 
 using kesl::testing::KitFixture;
 
@@ -165,34 +168,6 @@ TEST(SendRemote, LocalCallsSendNothingAndLongTextsArriveWhole) {
   EXPECT_EQ(remote.Sent(), big);
 }
 
-// A clock that does one thing once it reaches a given second.
-class ClockWithEvent final : public host::Clock {
- public:
-  ClockWithEvent(host::FakeClock& clock, double atSecond, std::function<void()> event)
-      : clock_(clock), atSecond_(atSecond), event_(std::move(event)) {}
-  host::DateTime Now() const override { return clock_.Now(); }
-  double SecondsSinceMidnight() const override { return clock_.SecondsSinceMidnight(); }
-  void Sleep(int milliseconds) override {
-    clock_.Sleep(milliseconds);
-    Check();
-  }
-  int WaitForEvents(pollfd* fds, nfds_t count, int clockMs, int realMs) override {
-    int events = clock_.WaitForEvents(fds, count, clockMs, realMs);
-    Check();
-    return events;
-  }
-
- private:
-  void Check() {
-    if (!event_ || SecondsSinceMidnight() < atSecond_) return;
-    std::function<void()> event = std::move(event_);
-    event_ = nullptr;
-    event();
-  }
-  host::FakeClock& clock_;
-  double atSecond_;
-  std::function<void()> event_;
-};
 
 // The caller's board wrote a DORINFO1.DEF, which the exit writes back.
 void BoardCall(DoorKit& kit, const testing::ScratchDir& dir) {
