@@ -22,13 +22,8 @@ namespace fs = std::filesystem;
 
 const char* const kNames[] = {"GAME.ZIP", "GAME.LZH", "GAME.RAR", "GAME.7Z", "GAME.CAB", "GAME.TAR"};
 
-struct Fixture {
-  Fixture() { fuzz::SetTargetName("archive_diz_fuzz"); }
-  fuzz::ScratchArea area{"diz"};
-  host::HostMap map;
-  host::PathResolver resolver{map};
-  host::DosFileSystem real{resolver};
-  fuzz::GuardedFileSystem files{real, area};
+struct Fixture : fuzz::GuardedFiles {
+  Fixture() : GuardedFiles("archive_diz_fuzz", "diz") {}
 };
 
 }  // namespace

@@ -94,13 +94,8 @@ void CheckListLines(const std::string& name, const std::vector<std::string>& des
         "the list lines do not show the description's words in order");
 }
 
-struct Fixture {
-  Fixture() { fuzz::SetTargetName("disc_descriptions_fuzz"); }
-  fuzz::ScratchArea area{"descriptions"};
-  host::HostMap map;
-  host::PathResolver resolver{map};
-  host::DosFileSystem real{resolver};
-  fuzz::GuardedFileSystem files{real, area};
+struct Fixture : fuzz::GuardedFiles {
+  Fixture() : GuardedFiles("disc_descriptions_fuzz", "descriptions") {}
 };
 
 }  // namespace

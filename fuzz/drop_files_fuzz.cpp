@@ -118,13 +118,8 @@ std::size_t HeadEnd(const std::string& bytes, std::size_t headLines) {
   return at;
 }
 
-struct Fixture {
-  Fixture() { fuzz::SetTargetName("drop_files_fuzz"); }
-  fuzz::ScratchArea area{"drop"};
-  host::HostMap map;
-  host::PathResolver resolver{map};
-  host::DosFileSystem real{resolver};
-  fuzz::GuardedFileSystem files{real, area};
+struct Fixture : fuzz::GuardedFiles {
+  Fixture() : GuardedFiles("drop_files_fuzz", "drop") {}
 };
 
 }  // namespace

@@ -183,13 +183,8 @@ void CheckSharedFile(fuzz::ScratchArea& area, host::FileSystem& files, const std
   Check(CountFileRecords(files, kRequestsFile, RequestRecord::kFieldCount) >= 1, "a file with a record counts none");
 }
 
-struct Fixture {
-  Fixture() { fuzz::SetTargetName("exchange_records_fuzz"); }
-  fuzz::ScratchArea area{"exchange"};
-  host::HostMap map;
-  host::PathResolver resolver{map};
-  host::DosFileSystem real{resolver};
-  fuzz::GuardedFileSystem files{real, area};
+struct Fixture : fuzz::GuardedFiles {
+  Fixture() : GuardedFiles("exchange_records_fuzz", "exchange") {}
 };
 
 }  // namespace

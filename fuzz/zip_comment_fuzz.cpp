@@ -20,13 +20,8 @@ namespace {
 using namespace kesl;
 namespace fs = std::filesystem;
 
-struct Fixture {
-  Fixture() { fuzz::SetTargetName("zip_comment_fuzz"); }
-  fuzz::ScratchArea area{"zip"};
-  host::HostMap map;
-  host::PathResolver resolver{map};
-  host::DosFileSystem real{resolver};
-  fuzz::GuardedFileSystem files{real, area};
+struct Fixture : fuzz::GuardedFiles {
+  Fixture() : GuardedFiles("zip_comment_fuzz", "zip") {}
 };
 
 }  // namespace

@@ -10,7 +10,10 @@
 #include <string>
 #include <string_view>
 
+#include "fuzz_check.h"
+#include "host/dos_path.h"
 #include "host/file_system.h"
+#include "host/host_map.h"
 
 namespace kesl::fuzz {
 
@@ -80,6 +83,20 @@ class GuardedFileSystem final : public host::FileSystem {
   host::FileSystem& real_;
   const ScratchArea& area_;
   bool readsMayLeave_;
+};
+
+// The file services of a target that reads through the host file system:
+// its own scratch area (named `area`), an empty host map, and the real file
+// system guarded to that area. Made once per process.
+struct GuardedFiles {
+  GuardedFiles(std::string_view target, std::string_view areaName) : area(areaName) {
+    SetTargetName(target);
+  }
+  ScratchArea area;
+  host::HostMap map;
+  host::PathResolver resolver{map};
+  host::DosFileSystem real{resolver};
+  GuardedFileSystem files{real, area};
 };
 
 }  // namespace kesl::fuzz

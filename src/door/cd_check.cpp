@@ -7,8 +7,10 @@
 
 #include "door/cd_catalogue.h"
 #include "door/door_files.h"
+#include "door/door_logs.h"
 #include "exchange/cd_number.h"
 #include "host/dos_error.h"
+#include "host/held_file.h"
 #include "link/display_file.h"
 #include "link/output.h"
 
@@ -23,39 +25,31 @@ struct Drive {
   int32_t cdNumber = 0;
 };
 
-// Deletes, on every way out, the listing files and the new catalogue this check made.
-class CheckFiles {
- public:
-  explicit CheckFiles(host::FileSystem& files) : files_(files) {}
-  ~CheckFiles() {
-    for (const std::string& path : made_) files_.Delete(path);
-  }
-  CheckFiles(const CheckFiles&) = delete;
-  CheckFiles& operator=(const CheckFiles&) = delete;
-  void Made(std::string path) { made_.push_back(std::move(path)); }
-  void Kept(const std::string& path) { std::erase(made_, path); }
+// Makes and holds one of the check's files; a leftover of a stopped check
+// that had the name is removed and logged. 0, 80 while another node's check
+// holds it, or the DOS error of the make.
+int MakeCheckFile(Door& door, const std::string& path, host::HeldFile* file) {
+  int error = file->Make(door.kit.files, path);
+  if (file->removedLeftover()) LogRemovedLeftover(door, path);
+  return error;
+}
 
- private:
-  host::FileSystem& files_;
-  std::vector<std::string> made_;
-};
-
-// Lists each drive into its listing file; false when another node holds one.
-bool ListDrives(Door& door, CheckFiles& made, std::vector<Drive>* drives) {
+// Lists each drive into its listing file, held in `listings` while the
+// check runs; false when another node's check holds one.
+bool ListDrives(Door& door, std::vector<host::HeldFile>& listings, std::vector<Drive>* drives) {
   const DoorSettings& settings = door.settings;
   char first = settings.firstDrive.empty() ? 'D' : settings.firstDrive[0];
   for (int k = 0; k < settings.driveCount; ++k) {
     std::string letter(1, static_cast<char>(first + k));
     std::string listingFile = settings.workDir + "\\" + letter + ".DAT";
     Drive drive{letter + ":\\"};
-    host::File claim;
-    int error = door.kit.files.OpenNew(listingFile, &claim);
+    host::HeldFile claim;
+    int error = MakeCheckFile(door, listingFile, &claim);
     if (error == host::dos_error::kFileExists) return false;  // another node is checking
     if (error == 0) {
-      made.Made(listingFile);
-      claim.Close();
       exchange::ListDriveRoot(door.kit.commands, drive.root, listingFile);
       drive.cdNumber = exchange::CdNumberOfListingFile(door.kit.files, listingFile);
+      listings.push_back(std::move(claim));
     }  // a listing file that cannot be made gives the drive CD number 0
     drives->push_back(drive);
   }
@@ -97,13 +91,17 @@ void CheckCds(Door& door) {
   link::ClearScreen(door.kit);
   link::DisplayFile(door.kit, "CDCHECK.ANS", 0, 0, 0);
 
-  CheckFiles made(door.kit.files);
+  // Held while the check runs; deleted however it ends, except the new
+  // catalogue once it has taken CDLIST.CFG's place.
+  std::vector<host::HeldFile> listings;
   std::vector<Drive> drives;
-  if (!ListDrives(door, made, &drives)) return;
+  if (!ListDrives(door, listings, &drives)) return;
 
-  host::File out;
-  OpenOrFail(door, kNewCatalogue, "O", &out);
-  made.Made(kNewCatalogue);
+  host::HeldFile catalogue;
+  int error = MakeCheckFile(door, kNewCatalogue, &catalogue);
+  if (error == host::dos_error::kFileExists) return;  // another node's check (one without drives)
+  WriteOrFail(kNewCatalogue, error);
+  host::File& out = catalogue.file();
   DoorCall& call = door.call;
   for (int v = 1; v <= door.settings.cdCount; ++v) {
     ReadCdEntry(door, v);
@@ -120,12 +118,13 @@ void CheckCds(Door& door) {
     }
     WriteOrFail(kNewCatalogue, out.WriteLine(CatalogueLine(call.currentCd)));
   }
-  WriteOrFail(kNewCatalogue, out.Close());
-  // A catalogue that has not changed stays as it is: nothing to sync or rename.
-  // Replace syncs the new one before it takes the old one's name.
+  WriteOrFail(kNewCatalogue, out.Flush());
+  // A catalogue that has not changed stays as it is: nothing to sync or rename
+  // (the new one goes with its hold). PutInPlaceOf syncs the new one before it
+  // takes the old one's name.
   if (door.kit.files.Exists(kCatalogueFile) && !SameContent(door.kit.files, kNewCatalogue, kCatalogueFile)) {
-    WriteOrFail(kCatalogueFile, door.kit.files.Replace(kNewCatalogue, kCatalogueFile));
-    made.Kept(kNewCatalogue);  // it is CDLIST.CFG now
+    WriteOrFail(kCatalogueFile, catalogue.PutInPlaceOf(kCatalogueFile));
+    WriteOrFail(kCatalogueFile, catalogue.Release());  // it is CDLIST.CFG now
   }
 }
 

@@ -7,9 +7,11 @@
 //
 // The drive listing files (work directory + L + ".DAT") tell other nodes
 // that a check is under way: each is made only when it does not exist yet,
-// in one step, so two nodes can never both run the check; a node that finds
-// one taken leaves the catalogue as it is. The listing files this check
-// made are deleted however it ends.
+// in one step, and held while the check runs, so two nodes can never both
+// run the check; a node that finds one held leaves the catalogue as it is.
+// One that nobody holds was left by a check that was stopped: it is
+// removed, logged, and the check goes on. The listing files and CDLIST.NEW
+// this check made are deleted however it ends.
 #pragma once
 
 #include "door/door_records.h"

@@ -1,6 +1,8 @@
 #include "door/door_files.h"
 
+#include "door/door_logs.h"
 #include "host/dos_error.h"
+#include "host/held_file.h"
 #include "host/run_time_error.h"
 #include "link/file_helpers.h"
 
@@ -53,6 +55,12 @@ void WriteOrFail(std::string_view path, int dosError) {
 
 void FailWith(std::string_view path, int dosError, std::string_view operation) {
   throw host::RunTimeError(host::RunTimeErrorFromDos(dosError), std::string(operation) + " " + std::string(path));
+}
+
+bool HeldByOther(Door& door, const std::string& path) {
+  host::LeftoverTest found = host::RemoveLeftover(door.kit.files, path);
+  if (found == host::LeftoverTest::kRemoved) LogRemovedLeftover(door, path);
+  return found == host::LeftoverTest::kHeld;
 }
 
 }  // namespace kesl::door

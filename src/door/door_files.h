@@ -30,6 +30,11 @@ void WriteOrFail(std::string_view path, int dosError);
 // Makes the directory current (CHDIR); a run-time error when it cannot be.
 void ChangeDirOrFail(Door& door, const std::string& path);
 
+// Tests a busy marker or temporary file that other programs make: true
+// while a living program holds it; one left by a stopped program is
+// removed, with its error-log line, and counts as gone.
+bool HeldByOther(Door& door, const std::string& path);
+
 // A run-time error for the operation on path from a DOS error number.
 [[noreturn]] void FailWith(std::string_view path, int dosError, std::string_view operation = "using");
 

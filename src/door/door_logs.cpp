@@ -43,6 +43,10 @@ void WriteActivityLog(Door& door, std::string_view line) {
 
 void WriteErrorLog(Door& door, std::string_view line) { AppendLogLine(door, door.settings.errorLogName, line); }
 
+void LogRemovedLeftover(Door& door, std::string_view path) {
+  WriteErrorLog(door, "! " + LogStamp(door) + " KESL v1.2b: " + std::string(path) + " Left Over, Removed.");
+}
+
 void WriteDriveProblem(Door& door, const std::string& problem) {
   if (door.settings.errorLogName.empty()) return;
   WriteErrorLog(door, "! " + LogStamp(door) + " KESL v1.2b: " + problem);

@@ -31,4 +31,8 @@ std::string DateStamp(Door& door);
 void WriteActivityLog(Door& door, std::string_view line);
 void WriteErrorLog(Door& door, std::string_view line);
 
+// The error-log line for a busy marker or temporary file that a stopped
+// program left behind and that was removed (path as the door named it).
+void LogRemovedLeftover(Door& door, std::string_view path);
+
 }  // namespace kesl::door

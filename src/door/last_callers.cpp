@@ -8,6 +8,7 @@
 #include "door/door_messages.h"
 #include "door/node_directory.h"
 #include "host/dos_error.h"
+#include "host/held_file.h"
 #include "link/display_file.h"
 #include "link/output.h"
 #include "link/time_watch.h"
@@ -53,57 +54,47 @@ std::string ThisCall(Door& door) {
                           door.kit.state.nodeNumber);
 }
 
-// Held by the node that made NO: deletes NO, and LAST10C.TMP when it was not
-// put in place, however the replacement ends.
-class Replacement {
- public:
-  explicit Replacement(host::FileSystem& files) : files_(files) {}
-  ~Replacement() {
-    files_.Delete(kNewListFile);
-    files_.Delete(kBusySign);
-  }
-  Replacement(const Replacement&) = delete;
-  Replacement& operator=(const Replacement&) = delete;
-
- private:
-  host::FileSystem& files_;
-};
-
 // Another node holds NO: give it 5 seconds to finish.
 void WaitForOtherNode(Door& door) {
   link::Delay(door.kit, kBusyWaitSeconds);
-  if (!door.kit.files.Exists(kBusySign)) return;  // it has finished; this call stays unlisted
+  if (!HeldByOther(door, kBusySign)) return;  // it has finished; this call stays unlisted
   WriteErrorLog(door, "! " + LogStamp(door) + " KESL v1.2b: LAST10C.LOG Error.");
   ShowTimedMessage(door, "KESL: LAST10C.LOG Error - Report to your SysOp.", 5, 21, 3);
 }
 
-// Drops the oldest entry of a full list and adds entry as the newest.
+// Makes and holds one of the replacement's files; a leftover of a stopped
+// replacement that had the name is removed and logged.
+int MakeReplacementFile(Door& door, const char* name, host::HeldFile* file) {
+  int error = file->Make(door.kit.files, name);
+  if (file->removedLeftover()) LogRemovedLeftover(door, name);
+  return error;
+}
+
+// Drops the oldest entry of a full list and adds entry as the newest. NO
+// and LAST10C.TMP are this node's while it holds them, and are deleted
+// however the replacement ends (LAST10C.TMP unless it took the list's place).
 void ReplaceFullList(Door& door, std::string_view entry) {
   host::FileSystem& files = door.kit.files;
-  {
-    host::File sign;
-    int error = files.OpenNew(kBusySign, &sign);
-    if (error == host::dos_error::kFileExists) return WaitForOtherNode(door);
-    WriteOrFail(kBusySign, error);
-    WriteOrFail(kBusySign, sign.Close());
-  }
-  Replacement replacement(files);  // NO is this node's from here on
+  host::HeldFile sign;
+  int error = MakeReplacementFile(door, kBusySign, &sign);
+  if (error == host::dos_error::kFileExists) return WaitForOtherNode(door);
+  WriteOrFail(kBusySign, error);
   if (files.Exists(kListFile)) WriteOrFail(kBusySign, files.Copy(kListFile, kBusySign));
 
   host::File list;
   OpenOrFail(door, kListFile, "R", &list, kRecordLength);
-  host::File next;
-  OpenOrFail(door, kNewListFile, "O", &next);
+  host::HeldFile next;
+  WriteOrFail(kNewListFile, MakeReplacementFile(door, kNewListFile, &next));
   std::string record;
   for (int k = 2; k <= kLastCallersMax; ++k) {
     list.ReadRecord(k, &record);  // a missing record reads as blanks
-    WriteOrFail(kNewListFile, next.Write(record));
+    WriteOrFail(kNewListFile, next.file().Write(record));
   }
   list.Close();
-  WriteOrFail(kNewListFile, next.Write(entry));
-  WriteOrFail(kNewListFile, next.Sync());
-  WriteOrFail(kNewListFile, next.Close());
-  WriteOrFail(kListFile, files.Replace(kNewListFile, kListFile));
+  WriteOrFail(kNewListFile, next.file().Write(entry));
+  WriteOrFail(kNewListFile, next.file().Sync());
+  WriteOrFail(kListFile, next.PutInPlaceOf(kListFile));
+  WriteOrFail(kListFile, next.Release());
 }
 
 }  // namespace

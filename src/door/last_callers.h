@@ -10,10 +10,13 @@
 // The list grows to ten entries; after that each call drops the oldest. The
 // growing phase is not guarded. Replacing a full list is: the node that makes
 // the file NO (in one exclusive step, as a backup copy of LAST10C.LOG) owns
-// the replacement; the new list is completed in LAST10C.TMP and put in the
-// place of LAST10C.LOG atomically; NO is deleted after. A node that finds NO
-// taken waits 5 seconds: when NO has gone it leaves the list as it is (its
-// call is not listed), when it is still there it reports the list's error.
+// the replacement and holds NO while it works; the new list is completed in
+// LAST10C.TMP and put in the place of LAST10C.LOG atomically; NO is deleted
+// after. A node that finds NO held waits 5 seconds: when NO has gone it
+// leaves the list as it is (its call is not listed), when it is still held
+// it reports the list's error. A NO or LAST10C.TMP that nobody holds was
+// left by a node that was stopped: it is removed, logged, and the
+// replacement goes on.
 #pragma once
 
 #include <string>

@@ -15,11 +15,6 @@ namespace kesl::door {
 
 namespace {
 
-void ShowTryLater(Door& door) {
-  door.call.lockBusy = 1;
-  ShowTimedMessage(door, "Try Latter, @X0FProcessing@X0C Data on other Node...", 3, 16, 2);
-}
-
 // Drops the lines whose field `field` (0-based), trimmed, is `key`.
 bool RemoveLinesWithField(Door& door, std::string_view sharedName, std::string_view tempName, size_t field,
                           const std::string& key) {
@@ -31,6 +26,7 @@ bool RemoveLinesWithField(Door& door, std::string_view sharedName, std::string_v
         return fields.size() <= field || fields[field] != key;
       },
       /*deleteWhenEmpty=*/true);
+  if (!result.leftover.empty()) LogRemovedLeftover(door, result.leftover);
   if (result.error == host::dos_error::kFileExists) {  // another program's rewrite: nothing changed
     ShowTryLater(door);
     return false;
@@ -43,9 +39,16 @@ bool RemoveLinesWithField(Door& door, std::string_view sharedName, std::string_v
 
 std::string WorkFile(const Door& door, const std::string& name) { return door.settings.workDir + "\\" + name; }
 
+void ShowTryLater(Door& door) {
+  door.call.lockBusy = 1;
+  ShowTimedMessage(door, "Try Latter, @X0FProcessing@X0C Data on other Node...", 3, 16, 2);
+}
+
 void CheckRequestLock(Door& door) {
   door.call.lockBusy = 0;
-  if (exchange::FirstBusyMarker(door.kit.files, door.settings.workDir)) ShowTryLater(door);
+  exchange::MarkerSearch search = exchange::FindBusyMarker(door.kit.files, door.settings.workDir);
+  for (const std::string& path : search.removed) LogRemovedLeftover(door, path);
+  if (search.busy) ShowTryLater(door);
 }
 
 void AppendRequestedFile(Door& door, const std::string& fileName) {

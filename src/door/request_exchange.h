@@ -9,8 +9,13 @@
 
 namespace kesl::door {
 
-// lockBusy := 1, with "Try Latter" shown, while a busy marker exists.
+// lockBusy := 1, with "Try Latter" shown, while another program holds a
+// busy marker (or the sysop's CODE.OKT exists); leftovers of stopped
+// programs are removed and logged.
 void CheckRequestLock(Door& door);
+
+// lockBusy := 1, and "Try Latter" shown.
+void ShowTryLater(Door& door);
 
 // The caller's file `name` ({code}.OLR, {code}.OK ...) in the work directory.
 std::string WorkFile(const Door& door, const std::string& name);

@@ -37,6 +37,13 @@ void RunDoor(Door& door, std::string_view commandTail, const std::function<void(
   link::DoorKit& kit = door.kit;
   link::DoorStartup(kit, commandTail, attachTerminal);
   link::ConnectKitParts(kit);
+  kit.hooks.logError = [&door](std::string_view text) {
+    try {
+      WriteErrorLog(door, "! " + LogStamp(door) + " KESL v1.2b: " + std::string(text));
+    } catch (const host::RunTimeError&) {
+      // a log that cannot be written does not stop the exit it reports
+    }
+  };
   kit.state.nodeNumber = 0;
   kit.state.noDisplayAbort = 1;
   kit.state.programName = "KESL-Rom Door";

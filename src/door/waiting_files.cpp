@@ -27,16 +27,28 @@ exchange::WorkingList CallersWorkingList(const Door& door) {
   return exchange::WorkingListOf(door.settings.workDir, door.call.callerCode);
 }
 
+void LogLeftovers(Door& door, exchange::WorkingList& list) {
+  for (const std::string& path : list.removedLeftovers) LogRemovedLeftover(door, path);
+  list.removedLeftovers.clear();
+}
+
+// Strikes `path` from the working copy of the waiting list ({code}.OKT).
+void RemoveWaitingLine(Door& door, exchange::WorkingList& list, const std::string& path) {
+  int error = exchange::StrikeFromWorkingCopy(door.kit.files, list, path);
+  LogLeftovers(door, list);
+  if (error != 0) FailWith(list.workingCopy, error, "striking a file from");
+}
+
 bool IsCallersWaitingFile(Door& door, const std::string& path) {
   return exchange::IsWaitingFile(door.kit.files, door.settings.workDir, door.call.callerCode, path);
 }
 
 // A listed file that is gone can never be sent: it is dropped from the
 // list, and the sysop finds the reason in the error log.
-void DropMissingFile(Door& door, const std::string& path) {
+void DropMissingFile(Door& door, exchange::WorkingList& list, const std::string& path) {
   WriteErrorLog(door, "! " + LogStamp(door) + " KESL v1.2b: " + path + " Not Exist.");
   ShowTimedMessage(door, "Transfering Error: @X0F" + link::Literal(path) + "@X02 Not Exist...    ", 5, 21, 3);
-  RemoveWaitingLine(door, path);
+  RemoveWaitingLine(door, list, path);
 }
 
 // The "Starting Zmodem DownLoad" line has served once the sender is done;
@@ -50,13 +62,13 @@ void EraseStartingLine(Door& door) {
 
 // One waiting file: checked against time and allowance, sent, struck,
 // charged, logged and deleted.
-Outcome CollectFile(Door& door, const std::string& path) {
+Outcome CollectFile(Door& door, exchange::WorkingList& list, const std::string& path) {
   link::DoorKit& kit = door.kit;
   DoorCall& call = door.call;
   // A line that names no file of the caller's waiting directory is a missing file:
   // nothing is sent or deleted through it.
   if (!IsCallersWaitingFile(door, path) || !kit.files.Exists(path)) {
-    DropMissingFile(door, path);
+    DropMissingFile(door, list, path);
     return Outcome::kNext;
   }
   call.fileBytes = static_cast<int32_t>(std::clamp<int64_t>(kit.files.Size(path), 0, INT32_MAX));
@@ -81,7 +93,7 @@ Outcome CollectFile(Door& door, const std::string& path) {
   // listed and on the disk for the caller's next call.
   if (outcome != SendOutcome::kDelivered || kit.state.connectRate == 0) return Outcome::kNext;
 
-  RemoveWaitingLine(door, path);
+  RemoveWaitingLine(door, list, path);
   call.byteLimit -= call.fileBytes;
   WriteActivityLog(door, "$ " + LogStamp(door) + " KESL v1.2b, ReqFile DL: " + path);
   ShowMinutesLeft(door, 14, 62);
@@ -90,35 +102,31 @@ Outcome CollectFile(Door& door, const std::string& path) {
 }
 
 // Sends the first `count` paths of the waiting list.
-void CollectListedFiles(Door& door, const exchange::WorkingList& list) {
+void CollectListedFiles(Door& door, exchange::WorkingList& list) {
   host::File waiting;
   OpenOrFail(door, list.waitingList, "I", &waiting);
   std::string line;
   for (int64_t k = 0; k < list.copiedLines && text::ReadLine(waiting, &line); ++k) {
     const std::string path = text::TrimBoth(line);
     if (path.empty()) continue;
-    if (CollectFile(door, path) == Outcome::kStop) break;
+    if (CollectFile(door, list, path) == Outcome::kStop) break;
   }
   waiting.Close();
 }
 
 }  // namespace
 
-void RemoveWaitingLine(Door& door, const std::string& path) {
-  const exchange::WorkingList list = CallersWorkingList(door);
-  int error = exchange::StrikeFromWorkingCopy(door.kit.files, list, path);
-  if (error != 0) FailWith(list.workingCopy, error, "striking a file from");
-}
-
 void CollectWaitingFiles(Door& door) {
   link::DoorKit& kit = door.kit;
   exchange::WorkingList list = CallersWorkingList(door);
-  if (int error = exchange::StartWorkingCopy(kit.files, list)) {
-    if (error == host::dos_error::kFileNotFound) return;  // the sysop deleted the files meanwhile
-    FailWith(list.waitingList, error, "copying");
-  }
+  int started = exchange::StartWorkingCopy(kit.files, list);
+  LogLeftovers(door, list);
+  if (started == host::dos_error::kFileNotFound) return;  // the sysop deleted the files meanwhile
+  if (started == host::dos_error::kFileExists) return ShowTryLater(door);  // the caller's download on another node
+  if (started != 0) FailWith(list.waitingList, started, "copying");
   CollectListedFiles(door, list);
   int error = exchange::FoldWorkingCopy(kit.files, list);
+  LogLeftovers(door, list);
   if (error != 0 && error != host::dos_error::kFileNotFound) FailWith(list.waitingList, error, "putting back");
 
   if (door.call.carrierGone == 1) return;
@@ -126,7 +134,7 @@ void CollectWaitingFiles(Door& door) {
     ShowTimedMessage(door, "Don't forget to DL your @X0FFILES@X02 next time...", 5, 22, 3);
     return;
   }
-  while (kit.files.Exists(WorkFile(door, std::string(exchange::kWaitingTemp))))
+  while (HeldByOther(door, WorkFile(door, std::string(exchange::kWaitingTemp))))
     ShowTimedMessage(door, "Stay tuned, @X0FProcessingG@X0C Data on other Node...", 3, 15, 2);
   // The server may have listed new files since: then the list stays.
   if (exchange::DeleteIfEmpty(kit.files, list.waitingList)) RemoveWaitingEntry(door);

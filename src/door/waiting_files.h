@@ -13,11 +13,9 @@ namespace kesl::door {
 // byte allowance; the list keeps the files not sent. A lost carrier stops
 // at once, with the file in hand still listed. A line that names no file of
 // the caller's waiting directory, or one that is gone, is reported as a
-// missing file (error-log line and message) and struck.
+// missing file (error-log line and message) and struck. While the caller's
+// download runs on another node, "Try Latter" is shown and nothing is sent.
 void CollectWaitingFiles(Door& door);
-
-// Strikes `path` from the working copy of the waiting list ({code}.OKT).
-void RemoveWaitingLine(Door& door, const std::string& path);
 
 // Deletes every file of the caller's waiting list, the list and the
 // caller's WAITREQF.DAT line; a line naming anything but a file of the

@@ -31,7 +31,8 @@ int ReadLines(host::FileSystem& files, std::string_view sharedFile,
 
 namespace {
 
-// Copies the surviving lines of `source` to `target`; 0 or the write error.
+// Copies the surviving lines of `source` to `target` and puts them on the
+// disk; 0 or the write error.
 int CopySurvivors(host::File& source, host::File& target, const std::function<bool(std::string* line)>& keep,
                   RewriteResult* result) {
   std::string line;
@@ -46,6 +47,15 @@ int CopySurvivors(host::File& source, host::File& target, const std::function<bo
   return target.Sync();
 }
 
+// Opens `sharedFile` and makes the held temporary file; 0 or the error.
+int StartRewrite(host::FileSystem& files, std::string_view sharedFile, std::string_view temporaryFile,
+                 host::File* source, host::HeldFile* target, RewriteResult* result) {
+  if (int error = files.Open(sharedFile, host::FileMode::kInput, source)) return error;
+  int error = target->Make(files, temporaryFile);
+  if (target->removedLeftover()) result->leftover = std::string(temporaryFile);
+  return error;
+}
+
 }  // namespace
 
 namespace {
@@ -57,28 +67,22 @@ RewriteResult Rewrite(host::FileSystem& files, std::string_view sharedFile, std:
   ExchangeLock lock(files, sharedFile);
   if ((result.error = lock.error())) return result;
   host::File source;
-  if ((result.error = files.Open(sharedFile, host::FileMode::kInput, &source))) return result;
-  host::File target;
-  if ((result.error = files.OpenNew(temporaryFile, &target))) return result;
-
-  result.error = CopySurvivors(source, target, keep, &result);
+  host::HeldFile target;  // deleted on every way out unless put in place
+  if ((result.error = StartRewrite(files, sharedFile, temporaryFile, &source, &target, &result))) return result;
+  result.error = CopySurvivors(source, target.file(), keep, &result);
   for (size_t i = 0; i < appended.size() && !result.error; ++i) {
-    result.error = target.WriteLine(appended[i]);
+    result.error = target.file().WriteLine(appended[i]);
     if (!result.error) ++result.kept;
   }
-  if (!result.error && !appended.empty()) result.error = target.Sync();
-  int closeError = target.Close();
-  if (!result.error) result.error = closeError;
+  if (!result.error && !appended.empty()) result.error = target.file().Sync();
   source.Close();
-  if (!result.error) {
-    if (deleteWhenEmpty && result.kept == 0) {
-      result.error = files.Delete(sharedFile);
-    } else {
-      result.error = files.Replace(temporaryFile, sharedFile);
-      if (!result.error) return result;
-    }
+  if (result.error) return result;
+  if (deleteWhenEmpty && result.kept == 0) {
+    result.error = files.Delete(sharedFile);
+    return result;
   }
-  files.Delete(temporaryFile);
+  if ((result.error = target.PutInPlaceOf(sharedFile))) return result;
+  result.error = target.Release();
   return result;
 }
 
@@ -93,6 +97,27 @@ RewriteResult RewriteFileAppending(host::FileSystem& files, std::string_view sha
                                    std::string_view temporaryFile, const std::function<bool(std::string* line)>& keep,
                                    const std::vector<std::string>& appended) {
   return Rewrite(files, sharedFile, temporaryFile, keep, false, appended);
+}
+
+RewriteResult RewriteHeldFile(host::FileSystem& files, host::HeldFile& held, std::string_view temporaryFile,
+                              const std::function<bool(std::string* line)>& keep) {
+  RewriteResult result;
+  if (!held.held()) {
+    result.error = host::dos_error::kFileNotFound;
+    return result;
+  }
+  const std::string sharedFile = held.path();
+  ExchangeLock lock(files, sharedFile);
+  if ((result.error = lock.error())) return result;
+  host::File source;
+  host::HeldFile target;
+  if ((result.error = StartRewrite(files, sharedFile, temporaryFile, &source, &target, &result))) return result;
+  result.error = CopySurvivors(source, target.file(), keep, &result);
+  source.Close();
+  if (result.error || (result.error = target.PutInPlaceOf(sharedFile))) return result;
+  held.Release();  // the old file, no longer under the name
+  held = std::move(target);
+  return result;
 }
 
 int64_t CountFileRecords(host::FileSystem& files, std::string_view sharedFile, size_t fieldsPerRecord) {

@@ -5,11 +5,12 @@
 // the FileSystem takes them; results are 0 or a DOS error number.
 //
 // A rewrite writes the surviving lines to a temporary file that it makes
-// in one atomic step and that must not exist yet: a temporary file that is
-// there already is another program's busy marker (or one left behind by a
-// program that was stopped, which blocks until the sysop deletes it). The
-// finished temporary file is flushed to the disk and renamed over the old
-// file, so a reader finds either the old file or the new one, whole.
+// in one atomic step and holds while it works (host::HeldFile): a
+// temporary file of that name held by another program is that program's
+// busy marker, and the rewrite gives up; one that nobody holds was left by
+// a program that was stopped, and is removed. The finished temporary file
+// is flushed to the disk and renamed over the old file, so a reader finds
+// either the old file or the new one, whole.
 #pragma once
 
 #include <cstdint>
@@ -20,6 +21,7 @@
 
 #include "exchange/exchange_records.h"
 #include "host/file_system.h"
+#include "host/held_file.h"
 
 namespace kesl::exchange {
 
@@ -51,16 +53,25 @@ struct RewriteResult {
   int error = 0;        // 0, or the DOS error that stopped the rewrite
   int64_t kept = 0;     // lines in the new file
   int64_t removed = 0;  // lines dropped
+  // The temporary file's name when a leftover of a stopped program had it
+  // and was removed for this rewrite (the caller logs it); "" otherwise.
+  std::string leftover;
 };
 
 // Rewrites `sharedFile` through `temporaryFile`: keep(&line) is called for
 // each line in order; it returns false to drop the line and may change the
 // line it keeps. With deleteWhenEmpty a file left with no line is deleted
 // instead of replaced. On any failure the temporary file is removed (unless
-// it was another program's, error 80) and the old file is left as it was.
-// A missing shared file is error 2.
+// another living program holds it, error 80) and the old file is left as
+// it was. A missing shared file is error 2.
 RewriteResult RewriteFile(host::FileSystem& files, std::string_view sharedFile, std::string_view temporaryFile,
                           const std::function<bool(std::string* line)>& keep, bool deleteWhenEmpty = false);
+
+// As RewriteFile, for a file that this program holds itself (a working
+// copy, `held`): the new file takes its place and is held on in it. On a
+// failure `held` still holds the old file, unchanged.
+RewriteResult RewriteHeldFile(host::FileSystem& files, host::HeldFile& held, std::string_view temporaryFile,
+                              const std::function<bool(std::string* line)>& keep);
 
 // As RewriteFile, with `appended` written after the kept lines, in the same
 // step (a catalogue entry updated where it stands or added at the end).

@@ -1,12 +1,5 @@
 #include "exchange/exchange_lock.h"
 
-#include <fcntl.h>
-#include <sys/file.h>
-#include <sys/stat.h>
-#include <unistd.h>
-
-#include <cerrno>
-
 #include "host/dos_error.h"
 #include "text/fields.h"
 
@@ -34,30 +27,11 @@ ExchangeLock::ExchangeLock(host::FileSystem& files, std::string_view sharedFile)
     return;
   }
   // The lock directory is made by whoever needs it first; it stays.
-  if (mkdir(LockDirOf(resolved.hostPath).c_str(), 0777) != 0 && errno != EEXIST) {
-    error_ = host::DosErrorFromErrno(errno);
-    return;
-  }
-  const std::string lockPath = LockPathOf(resolved.hostPath);
-  int fd = open(lockPath.c_str(), O_RDWR | O_CREAT | O_CLOEXEC, 0666);
-  if (fd < 0) {
-    error_ = host::DosErrorFromErrno(errno);
-    return;
-  }
-  int result;
-  do {
-    result = flock(fd, LOCK_EX);
-  } while (result != 0 && errno == EINTR);
-  if (result != 0) {
-    error_ = host::DosErrorFromErrno(errno);
-    close(fd);
-    return;
-  }
-  fd_ = fd;
-}
-
-ExchangeLock::~ExchangeLock() {
-  if (fd_ >= 0) close(fd_);  // closing the only descriptor releases the lock
+  if ((error_ = host::MakeHostDirectory(LockDirOf(resolved.hostPath)))) return;
+  host::File file;
+  if ((error_ = file.Open(LockPathOf(resolved.hostPath), host::FileMode::kBinary))) return;
+  if ((error_ = file.Lock())) return;
+  file_ = std::move(file);
 }
 
 }  // namespace kesl::exchange

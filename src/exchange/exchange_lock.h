@@ -17,6 +17,7 @@
 #include <string>
 #include <string_view>
 
+#include "host/file.h"
 #include "host/file_system.h"
 
 namespace kesl::exchange {
@@ -26,7 +27,7 @@ class ExchangeLock {
   // Waits (blocked in flock, no polling) until this object holds the lock
   // of `sharedFile`, a DOS name as the FileSystem takes it.
   ExchangeLock(host::FileSystem& files, std::string_view sharedFile);
-  ~ExchangeLock();  // releases the lock
+  ~ExchangeLock() = default;  // closing the lock file releases the lock
   ExchangeLock(const ExchangeLock&) = delete;
   ExchangeLock& operator=(const ExchangeLock&) = delete;
 
@@ -34,7 +35,7 @@ class ExchangeLock {
   // taken (3 when the directory is missing, 5 when the lock file cannot be
   // made).
   int error() const { return error_; }
-  bool held() const { return fd_ >= 0; }
+  bool held() const { return file_.is_open(); }
 
   static constexpr char kLockDirName[] = "LOCKS";
   // The host paths of the lock directory and the lock file of a shared file's host path.
@@ -42,7 +43,7 @@ class ExchangeLock {
   static std::string LockPathOf(const std::string& sharedHostPath);
 
  private:
-  int fd_ = -1;
+  host::File file_;  // the open lock file, holding the lock
   int error_ = 0;
 };
 

@@ -64,54 +64,52 @@ WorkingList WorkingListOf(std::string_view directory, std::string_view code) {
 int StartWorkingCopy(host::FileSystem& files, WorkingList& list) {
   ExchangeLock lock(files, list.waitingList);
   if (lock.error()) return lock.error();
-  // These names are the caller's own: what is left of them comes from a
-  // download that was cut off, and is the waiting list's copy of then.
-  files.Delete(list.workingCopy);
-  files.Delete(list.copyTemp);
-  files.Delete(list.foldTemp);
-  host::File copy;
-  if (int error = files.OpenNew(list.workingCopy, &copy)) return error;
-  int error = CopyLines(files, list.waitingList, &copy, 0, &list.copiedLines, INT64_MAX, &list.copiedHash);
-  if (!error) error = copy.Sync();
-  int closeError = copy.Close();
-  if (!error) error = closeError;
-  if (error) files.Delete(list.workingCopy);
+  for (const std::string* name : {&list.workingCopy, &list.copyTemp, &list.foldTemp}) {
+    host::LeftoverTest found = host::RemoveLeftover(files, *name);
+    if (found == host::LeftoverTest::kHeld) return host::dos_error::kFileExists;
+    if (found == host::LeftoverTest::kRemoved) list.removedLeftovers.push_back(*name);
+  }
+  if (int error = list.copy.Make(files, list.workingCopy)) return error;
+  if (list.copy.removedLeftover()) list.removedLeftovers.push_back(list.workingCopy);
+  int error = CopyLines(files, list.waitingList, &list.copy.file(), 0, &list.copiedLines, INT64_MAX,
+                        &list.copiedHash);
+  if (!error) error = list.copy.file().Sync();
+  if (error) list.copy.Delete();
   return error;
 }
 
-int StrikeFromWorkingCopy(host::FileSystem& files, const WorkingList& list, std::string_view path) {
+int StrikeFromWorkingCopy(host::FileSystem& files, WorkingList& list, std::string_view path) {
   const std::string struck = text::TrimBoth(path);
-  return RewriteFile(files, list.workingCopy, list.copyTemp,
-                     [&](std::string* line) { return text::TrimBoth(*line) != struck; })
-      .error;
+  RewriteResult result = RewriteHeldFile(files, list.copy, list.copyTemp,
+                                         [&](std::string* line) { return text::TrimBoth(*line) != struck; });
+  if (!result.leftover.empty()) list.removedLeftovers.push_back(result.leftover);
+  return result.error;
 }
 
-int FoldWorkingCopy(host::FileSystem& files, const WorkingList& list) {
+int FoldWorkingCopy(host::FileSystem& files, WorkingList& list) {
   ExchangeLock lock(files, list.waitingList);
-  if (lock.error()) return lock.error();
+  if (lock.error()) {
+    list.copy.Delete();
+    return lock.error();
+  }
   if (!files.Exists(list.waitingList)) {
-    files.Delete(list.workingCopy);
+    list.copy.Delete();
     return host::dos_error::kFileNotFound;
   }
   if (!SameList(files, list)) {
-    files.Delete(list.workingCopy);
+    list.copy.Delete();
     return 0;
   }
-  files.Delete(list.foldTemp);
-  host::File folded;
-  if (int error = files.OpenNew(list.foldTemp, &folded)) return error;
-  int error = CopyLines(files, list.workingCopy, &folded, 0);
-  if (!error) error = CopyLines(files, list.waitingList, &folded, list.copiedLines);
-  if (!error) error = folded.Sync();
-  int closeError = folded.Close();
-  if (!error) error = closeError;
-  if (!error) error = files.Replace(list.foldTemp, list.waitingList);
-  if (error) {
-    files.Delete(list.foldTemp);
-    return error;
-  }
-  files.Delete(list.workingCopy);
-  return 0;
+  host::HeldFile folded;  // deleted on every way out unless put in place
+  int error = folded.Make(files, list.foldTemp);
+  if (folded.removedLeftover()) list.removedLeftovers.push_back(list.foldTemp);
+  if (!error) error = CopyLines(files, list.workingCopy, &folded.file(), 0);
+  if (!error) error = CopyLines(files, list.waitingList, &folded.file(), list.copiedLines);
+  if (!error) error = folded.file().Sync();
+  if (!error) error = folded.PutInPlaceOf(list.waitingList);
+  if (!error) error = folded.Release();
+  list.copy.Delete();
+  return error;
 }
 
 }  // namespace kesl::exchange

@@ -13,6 +13,7 @@
 #pragma once
 
 #include <cstddef>
+#include <cstdint>
 #include <memory>
 #include <string>
 #include <string_view>
@@ -71,6 +72,13 @@ class CallerLine {
   // Sleeps until the queue has been handed to the line: true then; false on
   // the line's end or after timeoutMs (negative: no limit).
   virtual bool WaitDrained(int timeoutMs) = 0;
+  // How many bytes the line has handed on to the system since it opened: a
+  // count that stands still while the caller takes nothing. Reading it also
+  // clears sentFd()'s readiness.
+  virtual uint64_t SentCount() = 0;
+  // A descriptor for poll() (with the program's clock): readable once the
+  // line has handed bytes on, or has ended, since SentCount was last read.
+  virtual int sentFd() const = 0;
 
   // Takes in what has arrived and returns the bytes received and not yet
   // read. While held nothing is taken in; 0 once the line has ended.

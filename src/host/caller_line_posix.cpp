@@ -40,7 +40,8 @@ PosixCallerLine::~PosixCallerLine() { Close(); }
 
 bool PosixCallerLine::Start() {
   wakeFd_ = eventfd(0, EFD_CLOEXEC | EFD_NONBLOCK);
-  if (wakeFd_ < 0) return false;
+  sentFd_ = eventfd(0, EFD_CLOEXEC | EFD_NONBLOCK);
+  if (wakeFd_ < 0 || sentFd_ < 0) return false;
   if (TelnetCodec* telnet = codec_.telnetCodec()) telnet->Greet(&wire_);
   try {
     writer_ = std::thread(&PosixCallerLine::WriterLoop, this);
@@ -79,6 +80,16 @@ bool PosixCallerLine::WaitDrained(int timeoutMs) {
   Lock lock(mutex_);
   WaitFor(lock, timeoutMs, [&] { return Gone() || (transmit_.empty() && !WirePending()); });
   return !ended_ && transmit_.empty() && !WirePending();
+}
+
+uint64_t PosixCallerLine::SentCount() {
+  Lock lock(mutex_);
+  std::uint64_t count = 0;
+  if (sentFd_ >= 0) {
+    ssize_t ignored = read(sentFd_, &count, sizeof count);
+    (void)ignored;
+  }
+  return sent_;
 }
 
 size_t PosixCallerLine::ReceiveWaiting() {
@@ -227,6 +238,8 @@ void PosixCallerLine::Close() {
   wakeFd_ = -1;
   closed_ = true;
   End();
+  if (sentFd_ >= 0) close(sentFd_);
+  sentFd_ = -1;
 }
 
 void PosixCallerLine::WriterLoop() {
@@ -280,6 +293,8 @@ void PosixCallerLine::WriteSome(short revents) {
       wire_.clear();
       wireSent_ = 0;
     }
+    sent_ += static_cast<uint64_t>(n);
+    SignalSent();
     changed_.notify_all();
     return;
   }
@@ -339,12 +354,20 @@ void PosixCallerLine::End() {
   wire_.clear();
   wireSent_ = 0;
   receive_.Clear();
+  SignalSent();
   changed_.notify_all();
 }
 
 void PosixCallerLine::Wake() {
   std::uint64_t one = 1;
   ssize_t ignored = write(wakeFd_, &one, sizeof one);
+  (void)ignored;
+}
+
+void PosixCallerLine::SignalSent() {
+  if (sentFd_ < 0) return;
+  std::uint64_t one = 1;
+  ssize_t ignored = write(sentFd_, &one, sizeof one);
   (void)ignored;
 }
 

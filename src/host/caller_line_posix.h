@@ -63,6 +63,8 @@ class PosixCallerLine final : public CallerLine {
   size_t TransmitQueued() const override;
   bool WaitTransmitRoom(size_t bytes, int timeoutMs) override;
   bool WaitDrained(int timeoutMs) override;
+  uint64_t SentCount() override;
+  int sentFd() const override { return sentFd_; }
   size_t ReceiveWaiting() override;
   size_t Read(char* data, size_t size) override;
   bool CarrierPresent() override;
@@ -91,6 +93,7 @@ class PosixCallerLine final : public CallerLine {
   bool Gone();      // ended, or a SIGHUP has come (which ends it)
   void End();
   void Wake();
+  void SignalSent();
   void SetShared(bool nonBlocking);
   template <typename Ready>
   bool WaitFor(Lock& lock, int timeoutMs, Ready ready);
@@ -98,6 +101,8 @@ class PosixCallerLine final : public CallerLine {
 
   LineParts parts_;
   int wakeFd_ = -1;  // eventfd: Hold, Resume and Close interrupt the writer's poll
+  int sentFd_ = -1;  // eventfd: the writer handed bytes on, or the line ended
+  uint64_t sent_ = 0;
 
   mutable std::mutex mutex_;
   std::condition_variable changed_;

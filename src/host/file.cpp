@@ -3,6 +3,7 @@
 #include "host/kernel_copy.h"
 
 #include <fcntl.h>
+#include <sys/file.h>
 #include <sys/stat.h>
 #include <unistd.h>
 
@@ -376,6 +377,36 @@ int64_t File::Size() const {
     return std::max(size, end);
   }
   return size + static_cast<int64_t>(writeBuffer_.size());
+}
+
+int File::Lock() {
+  if (fd_ < 0) return dos_error::kInvalidHandle;
+  int result;
+  do {
+    result = flock(fd_, LOCK_EX);
+  } while (result != 0 && errno == EINTR);
+  return result == 0 ? 0 : DosErrorFromErrno(errno);
+}
+
+bool File::TryLock() {
+  if (fd_ < 0) return false;
+  int result;
+  do {
+    result = flock(fd_, LOCK_EX | LOCK_NB);
+  } while (result != 0 && errno == EINTR);
+  return result == 0;
+}
+
+bool File::IsAt(const std::string& hostPath) const {
+  struct stat mine;
+  struct stat there;
+  if (fd_ < 0 || fstat(fd_, &mine) != 0 || stat(hostPath.c_str(), &there) != 0) return false;
+  return mine.st_dev == there.st_dev && mine.st_ino == there.st_ino;
+}
+
+int MakeHostDirectory(const std::string& hostPath) {
+  if (mkdir(hostPath.c_str(), 0777) == 0 || errno == EEXIST) return 0;
+  return DosErrorFromErrno(errno);
 }
 
 }  // namespace kesl::host

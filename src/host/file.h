@@ -105,6 +105,18 @@ class File final : public ByteInput {
   std::string SourceName() const override { return name_; }
   void set_name(std::string name) { name_ = std::move(name); }
 
+  // An exclusive advisory lock (flock) on this open file, held until the
+  // file is closed. It belongs to this open of the file: another open, in
+  // this process or another, cannot take it meanwhile, and a child started
+  // by the program never keeps it (the descriptor closes on exec). Lock
+  // waits for it and returns 0 or the DOS error; TryLock returns at once,
+  // true when this file now holds it.
+  int Lock();
+  bool TryLock();
+  // True when hostPath is this very open file (the same file on the disk,
+  // not merely one of the same name).
+  bool IsAt(const std::string& hostPath) const;
+
  private:
   int OpenWithFlags(const std::string& hostPath, FileMode mode, int flags, int recordLength);
   // Takes an open descriptor of a file that is no directory, `size` bytes long.
@@ -125,5 +137,9 @@ class File final : public ByteInput {
   int64_t partStart_ = 0;  // where the file's first byte lies in the host file
   int64_t partLength_ = -1;  // the file's length when it is a part, else -1
 };
+
+// Makes the directory at a host path unless it is there already; 0, or the
+// DOS error that kept it from being made.
+int MakeHostDirectory(const std::string& hostPath);
 
 }  // namespace kesl::host

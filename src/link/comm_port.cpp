@@ -1,5 +1,8 @@
 #include "link/comm_port.h"
 
+#include <algorithm>
+#include <string_view>
+
 #include "host/caller_line_probe.h"
 #include "link/output.h"
 #include "text/number_text.h"
@@ -15,6 +18,15 @@ namespace {
   kit.console.Refresh();
   kit.startupMessages.push_back(line);
   throw DoorEnded{0};
+}
+
+// The value of an "IRQ=" or "ADDR=&H" option after its first `skip`
+// characters; 0 when the option is absent. A value that fits no integer is
+// kNoFit, which the driver refuses as it refuses any value out of range.
+constexpr int kNoFit = -1;
+int OptionValue(const std::string& option, size_t skip) {
+  if (option.empty()) return 0;
+  return text::WholeValue(std::string_view(option).substr(std::min(skip, option.size()))).value_or(kNoFit);
 }
 
 }  // namespace
@@ -40,13 +52,16 @@ int DriverRateValue(long rate) {
 
 void OpenCommPort(DoorKit& kit, const std::string& irqText, const std::string& addrText) {
   CallState& state = kit.state;
-  int irq = irqText.empty() ? 0 : static_cast<int>(text::NumericValue(irqText.substr(std::min<size_t>(4, irqText.size()))));
-  int addr = addrText.empty() ? 0 : static_cast<int>(text::NumericValue(addrText.substr(std::min<size_t>(5, addrText.size()))));
+  int irq = OptionValue(irqText, 4);
+  int addr = OptionValue(addrText, 5);
   kit.port = DefaultPortResources(state.portNumber, kit.ps2PortTable);
   if (irq != 0 && addr != 0) {
     if (irq < 0 || irq > 15 || addr < 0 || addr > 0xFFFF) EndWithLocalLine(kit, "Not able to set new IRQ and Address");
     kit.port = PortResources{addr, irq};
   }
+  // A locked rate that fits no 32-bit field is a rate no line can run at.
+  if (!kit.config.lockedRateFits)
+    EndWithLocalLine(kit, "Error " + text::NumberText(host::line_error::kBadSettings) + " opening comm port");
   if (kit.config.lockedRate != 0) state.baudRate = kit.config.lockedRate;
 
   host::LineSettings settings;

@@ -31,6 +31,9 @@ struct KitHooks {
   std::function<std::string(std::string_view)> expandMacro;
   std::function<void()> drawStatusLine;
   std::function<void()> checkTimeWarnings;
+  // A line for the door's error log, "! date time KESL v1.2b: " + text: the
+  // kit's own failures, such as a caller line that stopped taking bytes.
+  std::function<void(std::string_view text)> logError;
   // Called once by CloseDoor before the drop file is written back: the door
   // puts back what it changed for its own use and logs an end it did not choose.
   std::function<void()> beforeWriteBack;

@@ -27,6 +27,7 @@ struct LinkConfig {
   std::string irqText;       // "IRQ=5" as typed; empty when absent
   std::string addrText;      // "ADDR=&H2E8" as typed; empty when absent
   int32_t lockedRate = 0;    // the "LOCKED:" value, 0 when absent
+  bool lockedRateFits = true;  // false: a "LOCKED:" value beyond a 32-bit integer (lockedRate 0)
   int networkMode = 0;       // 1 with "NETWORK" or a file-sharing service, else 0
 };
 

@@ -3,6 +3,7 @@
 #include "host/caller_line.h"
 #include "link/ansi_color.h"
 #include "link/door_exit.h"
+#include "link/line_stall.h"
 
 namespace kesl::link {
 
@@ -62,10 +63,19 @@ void SendRemote(DoorKit& kit, std::string_view text) {
   // Long texts go in pieces, so that each piece fits the transmit limit.
   while (!text.empty()) {
     std::string_view piece = text.substr(0, kTransmitLimit);
-    while (kit.line->TransmitQueued() + piece.size() > kTransmitLimit || !kit.line->Queue(piece)) {
-      // Room for the piece within the limit, not merely within the queue's capacity.
-      kit.line->WaitTransmitRoom(piece.size() + host::CallerLine::kTransmitCapacity - kTransmitLimit, 1000);
-      if (!kit.line->CarrierPresent()) CarrierLossExit(kit);
+    if (kit.line->TransmitQueued() + piece.size() > kTransmitLimit || !kit.line->Queue(piece)) {
+      LineStallWatch stall(kit);
+      do {
+        // Room for the piece within the limit, not merely within the queue's capacity.
+        // The limit counts bytes a line has encoded and not yet handed on, which
+        // the queue's room does not: with room but no fit, the line drains first.
+        if (!kit.line->WaitTransmitRoom(piece.size() + host::CallerLine::kTransmitCapacity - kTransmitLimit,
+                                        LineStallWatch::kLineWaitMs) ||
+            (kit.line->TransmitQueued() + piece.size() > kTransmitLimit &&
+             !kit.line->WaitDrained(LineStallWatch::kLineWaitMs)))
+          stall.WaitForProgress();
+        if (!kit.line->CarrierPresent()) CarrierLossExit(kit);
+      } while (kit.line->TransmitQueued() + piece.size() > kTransmitLimit || !kit.line->Queue(piece));
     }
     text.remove_prefix(piece.size());
   }
@@ -73,7 +83,9 @@ void SendRemote(DoorKit& kit, std::string_view text) {
 
 void WaitOutputDrained(DoorKit& kit) {
   if (!kit.remote()) return;
-  while (kit.line->TransmitQueued() > 0 && kit.line->CarrierPresent()) kit.line->WaitDrained(1000);
+  LineStallWatch stall(kit);
+  while (kit.line->TransmitQueued() > 0 && kit.line->CarrierPresent())
+    if (!kit.line->WaitDrained(LineStallWatch::kLineWaitMs)) stall.WaitForProgress();
 }
 
 void SetLocalColor(DoorKit& kit, int fg, int bg) { Screen(kit).SetAttribute(host::DoorAttribute(fg, bg)); }

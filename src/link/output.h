@@ -40,7 +40,12 @@ void Locate(DoorKit& kit, int& row, int& col);
 void ClearScreen(DoorKit& kit);
 void NewLines(DoorKit& kit, int n);
 void Beep(DoorKit& kit);
+// Queues text for the caller, waiting for room as long as the line takes
+// bytes; a lost carrier, or a line that takes none for the keyboard
+// time-out (LineStallWatch), ends the call.
 void SendRemote(DoorKit& kit, std::string_view text);
+// Waits until the queue is handed to the line, the carrier is gone, or the
+// line stalls (which ends the call as above).
 void WaitOutputDrained(DoorKit& kit);
 void EraseToColumn(DoorKit& kit, int col);
 void EraseLine(DoorKit& kit);

@@ -155,7 +155,12 @@ void DoorStartup(DoorKit& kit, std::string_view commandTail, const std::function
   config.addrText = TakeToken(tail, "ADDR=&H");
   if (!TakeToken(tail, "PS2").empty()) kit.ps2PortTable = true;
   std::string locked = TakeToken(tail, "LOCKED:");
-  if (!locked.empty()) config.lockedRate = static_cast<int32_t>(text::NumericValue(locked.substr(7)));
+  if (!locked.empty()) {
+    // A rate that no 32-bit field holds cannot open the port (OpenCommPort says so).
+    std::optional<int32_t> rate = text::WholeValue(locked.substr(7));
+    config.lockedRate = rate.value_or(0);
+    config.lockedRateFits = rate.has_value();
+  }
   for (const char* type : {"LOCAL", "PCB121", "PCB122", "DOORSYS", "DOOR32", "RBBS", "WILDCAT"}) {
     if (!TakeToken(tail, type).empty()) config.dropFileType = type;
   }

@@ -10,6 +10,7 @@
 #include "screen/list_dialog.h"
 #include "server/desktop.h"
 #include "server/server_boxes.h"
+#include "server/server_log.h"
 #include "text/fields.h"
 
 namespace kesl::server {
@@ -134,8 +135,13 @@ bool RemoveEntry(Server& server, const Deletion& d, const Entry& entry) {
   WaitForServerMarkers(server);
   const exchange::RewriteResult result =
       RemoveListedLine(server.files, d.sharedFile, d.temporaryFile, entry.line, d.deleteWhenEmpty);
-  if (result.error) ShowShortMessage(server, ErrorOn(result.error, d.sharedFile));
-  else if (result.removed == 0) ShowShortMessage(server, "Record Already Gone.");
+  if (!result.leftover.empty()) LogRemovedLeftover(server, result.leftover);
+  if (result.error) {
+    LogFailedRewrite(server, std::string(d.sharedFile), result.error);
+    ShowShortMessage(server, ErrorOn(result.error, d.sharedFile));
+  } else if (result.removed == 0) {
+    ShowShortMessage(server, "Record Already Gone.");
+  }
   return result.error == 0 && result.removed > 0;
 }
 
@@ -188,14 +194,20 @@ exchange::RewriteResult RemoveListedLine(host::FileSystem& files, std::string_vi
   // the place found; a change in between is looked for again.
   constexpr int kAttempts = 3;
   exchange::RewriteResult result;
+  std::string leftover;  // of any attempt
   for (int attempt = 0; attempt < kAttempts; ++attempt) {
     const int64_t at = FindListedLine(files, sharedFile, listed);
-    if (at == 0) return {};
+    if (at == 0) {
+      result = {};
+      break;
+    }
     int64_t number = 0;
     auto keep = [&](std::string* line) { return ++number != at || *line != listed.text; };
     result = exchange::RewriteFile(files, sharedFile, temporaryFile, keep, deleteWhenEmpty);
-    if (result.error || result.removed > 0) return result;
+    if (!result.leftover.empty()) leftover = result.leftover;
+    if (result.error || result.removed > 0) break;
   }
+  result.leftover = leftover;
   return result;
 }
 

@@ -18,6 +18,7 @@
 #include "server/cd_drive.h"
 #include "server/desktop.h"
 #include "server/serve_file.h"
+#include "server/server_log.h"
 #include "server/server_boxes.h"
 #include "server/user_base.h"
 #include "text/dates.h"
@@ -41,21 +42,17 @@ std::string SourcePath(const Server& server, const std::string& cdPath) {
   return server.cdRoot + text::TrimRight(cdPath.size() > 3 ? cdPath.substr(3) : "");
 }
 
-// Holds the processing marker while a step reads or removes requests.
+// Holds the processing marker while a step reads or removes requests; a
+// leftover of a stopped server is removed and logged.
 class ProcessingMarker {
  public:
-  explicit ProcessingMarker(Server& server) : server_(server) {
-    made_ = exchange::MakeMarker(server.files, exchange::kProcessingMarker);
+  explicit ProcessingMarker(Server& server) {
+    exchange::MakeMarker(server.files, exchange::kProcessingMarker, &marker_);
+    if (marker_.removedLeftover()) LogRemovedLeftover(server, std::string(exchange::kProcessingMarker));
   }
-  ~ProcessingMarker() {
-    if (made_) server_.files.Delete(exchange::kProcessingMarker);
-  }
-  ProcessingMarker(const ProcessingMarker&) = delete;
-  ProcessingMarker& operator=(const ProcessingMarker&) = delete;
 
  private:
-  Server& server_;
-  bool made_;
+  host::HeldFile marker_;  // deleted with the marker object
 };
 
 template <typename Record>
@@ -131,16 +128,18 @@ bool ChooseDisc(Server& server, exchange::PendingCdRecord* chosen) {
 void StrikeRequest(Server& server, const std::string& list, const exchange::CdJobRecord& job) {
   WaitForServerMarkers(server);
   bool struck = false;
-  exchange::RewriteFile(server.files, list, exchange::kRequestListTemp, [&](std::string* line) {
-    exchange::RequestedFileRecord request;
-    if (!exchange::ParseRecord(*line, &request)) return true;
-    if (!struck && request.cdNumber == job.cdNumber && SourcePath(server, request.cdPath) == job.sourcePath) {
-      struck = true;
-      return false;
-    }
-    *line = exchange::RecordText(request);
-    return true;
-  });
+  const exchange::RewriteResult result =
+      exchange::RewriteFile(server.files, list, exchange::kRequestListTemp, [&](std::string* line) {
+        exchange::RequestedFileRecord request;
+        if (!exchange::ParseRecord(*line, &request)) return true;
+        if (!struck && request.cdNumber == job.cdNumber && SourcePath(server, request.cdPath) == job.sourcePath) {
+          struck = true;
+          return false;
+        }
+        *line = exchange::RecordText(request);
+        return true;
+      });
+  ReportRewrite(server, list, result);
 }
 
 // Step 6.5: a request list left empty goes, with its caller's line. The
@@ -152,14 +151,16 @@ void DropEmptyRequestList(Server& server, const std::string& list) {
   ProcessingMarker marker(server);
   if (!server.files.Exists(list) || !exchange::DeleteIfEmpty(server.files, list)) return;
   bool removed = false;
-  exchange::RewriteFile(server.files, kRequests, exchange::kRequestsServerTemp, [&](std::string* line) {
-    exchange::RequestRecord request;
-    if (!removed && exchange::ParseRecord(*line, &request) && request.requestFile == list) {
-      removed = true;
-      return false;
-    }
-    return true;
-  });
+  const exchange::RewriteResult result =
+      exchange::RewriteFile(server.files, kRequests, exchange::kRequestsServerTemp, [&](std::string* line) {
+        exchange::RequestRecord request;
+        if (!removed && exchange::ParseRecord(*line, &request) && request.requestFile == list) {
+          removed = true;
+          return false;
+        }
+        return true;
+      });
+  ReportRewrite(server, kRequests, result);
 }
 
 enum class DiscOutcome { kServed, kStopped };
@@ -192,10 +193,12 @@ DiscOutcome ServeDisc(Server& server, const exchange::PendingCdRecord& disc,
 // Step 7: the disc's job file and line gone; true when no request is left.
 bool FinishDisc(Server& server, const exchange::PendingCdRecord& disc) {
   exchange::DeleteShared(server.files, JobFileOf(disc.cdNumber));
-  exchange::RewriteFile(server.files, kPendingCds, exchange::kPendingCdsTemp, [&](std::string* line) {
-    exchange::PendingCdRecord cd;
-    return !exchange::ParseRecord(*line, &cd) || cd.cdNumber != disc.cdNumber;
-  });
+  const exchange::RewriteResult result =
+      exchange::RewriteFile(server.files, kPendingCds, exchange::kPendingCdsTemp, [&](std::string* line) {
+        exchange::PendingCdRecord cd;
+        return !exchange::ParseRecord(*line, &cd) || cd.cdNumber != disc.cdNumber;
+      });
+  ReportRewrite(server, kPendingCds, result);
   WaitForServerMarkers(server);
   bool allServed = false;
   {

@@ -15,6 +15,7 @@
 #include "server/desktop.h"
 #include "server/serve_file.h"
 #include "server/server_boxes.h"
+#include "server/server_log.h"
 #include "server/user_base.h"
 #include "text/dates.h"
 #include "text/fields.h"
@@ -106,7 +107,7 @@ void RemoveRequestLine(Server& server, const ListedCaller& listed) {
   auto remove = [&](auto drop) {
     int64_t number = 0;
     bool removed = false;
-    exchange::RewriteFile(
+    const exchange::RewriteResult result = exchange::RewriteFile(
         server.files, exchange::kRequestsFile, exchange::kRequestsServerTemp,
         [&](std::string* line) {
           if (removed || !drop(++number, *line)) return true;
@@ -114,7 +115,8 @@ void RemoveRequestLine(Server& server, const ListedCaller& listed) {
           return false;
         },
         true);
-    return removed;
+    // A failed rewrite is reported once, and not tried again.
+    return !ReportRewrite(server, std::string(exchange::kRequestsFile), result) || removed;
   };
   if (remove([&](int64_t n, const std::string& line) { return n == listed.lineNumber && line == listed.lineText; }))
     return;
@@ -237,7 +239,9 @@ bool ServeCallerRequests(Server& server) {
         files, list, exchange::kRequestListTemp,
         [&](std::string* line) { return ++lineNumber > looked || !ServedWithDisc(*line, wanted); }, true);
     files.Delete(kCurrentFiles);
+    if (!rest.leftover.empty()) LogRemovedLeftover(server, rest.leftover);
     if (rest.error != 0 && rest.error != 2) {
+      LogFailedRewrite(server, list, rest.error);
       ShowServingBox(server, list + " ERROR: " + std::to_string(rest.error));
       return false;
     }

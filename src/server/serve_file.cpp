@@ -86,7 +86,9 @@ void CommentCopiedArchive(Server& server, const std::string& archive) {
   // Without a usable comment the archive stays as it was copied.
   if (tools::ReadCommentFile(server.files, commentFile, &comment) != tools::CommentFileStatus::kRead) return;
   ShowMessageRow(server, "  Commenting " + archive + " with " + commentFile + " ...");
-  tools::WriteZipComment(server.files, archive, comment);
+  const tools::ZipCommentResult result = tools::WriteZipComment(server.files, archive, comment);
+  if (result.removedLeftover)
+    LogRemovedLeftover(server, archive.substr(0, archive.rfind('\\') + 1) + tools::kZipTemporaryName);
 }
 
 }  // namespace kesl::server

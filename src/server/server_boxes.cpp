@@ -1,7 +1,9 @@
 #include "server/server_boxes.h"
 
 #include "exchange/marker.h"
+#include "host/dos_error.h"
 #include "screen/message_box.h"
+#include "server/server_log.h"
 
 namespace kesl::server {
 
@@ -15,9 +17,23 @@ int AskQuestion(Server& server, const std::string& text, int col1, int col2, con
 }
 
 void WaitForServerMarkers(Server& server) {
-  exchange::WaitForMarkers(server.files, [&](const exchange::BusyMarker& marker) {
-    ShowShortMessage(server, std::string(marker.alert));
-  });
+  exchange::WaitForMarkers(
+      server.files, [&](const exchange::BusyMarker& marker) { ShowShortMessage(server, std::string(marker.alert)); },
+      [&](const std::string& path) { LogRemovedLeftover(server, path); });
+}
+
+void ShowFileError(Server& server, int error, const std::string& file) {
+  ShowShortMessage(server, "Error " + std::to_string(error) + " on " + file);
+}
+
+bool ReportRewrite(Server& server, const std::string& file, const exchange::RewriteResult& result,
+                   bool missingIsFailure) {
+  if (!result.leftover.empty()) LogRemovedLeftover(server, result.leftover);
+  if (result.error == 0) return true;
+  if (result.error == host::dos_error::kFileNotFound && !missingIsFailure) return false;
+  LogFailedRewrite(server, file, result.error);
+  ShowFileError(server, result.error, file);
+  return false;
 }
 
 }  // namespace kesl::server

@@ -4,6 +4,7 @@
 
 #include <string>
 
+#include "exchange/exchange_files.h"
 #include "server/server_records.h"
 
 namespace kesl::server {
@@ -14,7 +15,17 @@ void ShowShortMessage(Server& server, const std::string& text);
 // button chosen (1, 2), or 0 for Escape.
 int AskQuestion(Server& server, const std::string& text, int col1, int col2, const std::string& button1,
                 const std::string& button2);
-// Returns once no busy marker exists, showing each one's alert meanwhile.
+// Returns once no busy marker is in use, showing each one's alert
+// meanwhile; leftovers of stopped programs are removed and logged.
 void WaitForServerMarkers(Server& server);
+
+// "Error N on FILE" in the short message box.
+void ShowFileError(Server& server, int error, const std::string& file);
+
+// What a rewrite of `file` met: a leftover removed is logged; a failure is
+// logged and shown (a file that is gone, 2, only when missingIsFailure).
+// True when the rewrite was done.
+bool ReportRewrite(Server& server, const std::string& file, const exchange::RewriteResult& result,
+                   bool missingIsFailure = false);
 
 }  // namespace kesl::server

@@ -23,6 +23,14 @@ std::string ServerStamp(Server& server) {
 void WriteServerLog(Server& server, const std::string& line) { Append(server, "KESL_FRS.LOG", line); }
 void WriteServerError(Server& server, const std::string& line) { Append(server, "KESL_FRS.ERR", line); }
 
+void LogRemovedLeftover(Server& server, const std::string& path) {
+  WriteServerError(server, ServerStamp(server) + " KESL_FRS v1.0: File " + path + " Left Over, Removed");
+}
+
+void LogFailedRewrite(Server& server, const std::string& file, int error) {
+  WriteServerError(server, ServerStamp(server) + " KESL_FRS v1.0: File " + file + " ERROR: " + std::to_string(error));
+}
+
 void WriteDriveProblem(Server& server, const std::string& problem) {
   if (server.settings.workDir.empty()) return;
   WriteServerError(server, ServerStamp(server) + " KESL_FRS v1.0: " + problem);

@@ -3,14 +3,21 @@
 #include "exchange/exchange_files.h"
 #include "exchange/exchange_names.h"
 #include "exchange/exchange_records.h"
+#include "server/server_boxes.h"
+#include "server/server_log.h"
 
 namespace kesl::server {
 
 int UpdateUserBase(Server& server, const std::string& name, const std::string& code, int32_t bytes) {
   host::FileSystem& files = server.files;
   const std::string base(exchange::kUserBaseFile);
+  auto failed = [&](int error) {
+    LogFailedRewrite(server, base, error);
+    ShowFileError(server, error, base);
+    return error;
+  };
   if (!files.Exists(base))
-    if (int error = exchange::AppendLine(files, base, kUserBaseSeed)) return error;
+    if (int error = exchange::AppendLine(files, base, kUserBaseSeed)) return failed(error);
 
   bool found = false;
   exchange::RewriteResult result =
@@ -27,9 +34,11 @@ int UpdateUserBase(Server& server, const std::string& name, const std::string& c
         *line = exchange::RecordText(record);
         return true;
       });
-  if (result.error) return result.error;
+  if (!ReportRewrite(server, base, result, /*missingIsFailure=*/true)) return result.error;
   if (found) return 0;
-  return exchange::AppendRecord(files, base, exchange::UserBaseRecord{name, code, 0, bytes});
+  if (int error = exchange::AppendRecord(files, base, exchange::UserBaseRecord{name, code, 0, bytes}))
+    return failed(error);
+  return 0;
 }
 
 }  // namespace kesl::server

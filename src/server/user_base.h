@@ -14,7 +14,9 @@ inline constexpr char kUserBaseSeed[] = "Tomas Brell,22ED9,0,0";
 
 // Counts one more file of `bytes` for the caller with `code`, or, with
 // bytes 0, makes sure the caller has a line (a new one: 0 files, 0 bytes).
-// The rewrite is atomic; 0 or the DOS error that stopped it.
+// The rewrite is atomic; 0 or the DOS error that stopped it, which is also
+// logged in KESL_FRS.ERR and shown. A USERBASE.NEW left by a stopped server
+// is removed and logged.
 int UpdateUserBase(Server& server, const std::string& name, const std::string& code, int32_t bytes);
 
 }  // namespace kesl::server

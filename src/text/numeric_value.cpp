@@ -1,6 +1,7 @@
 #include "text/numeric_value.h"
 
 #include <charconv>
+#include <cmath>
 #include <cstddef>
 #include <cstdint>
 #include <string>
@@ -101,6 +102,17 @@ double NumericValue(std::string_view text) {
     return 0.0;
   }
   return value + 0.0;  // no negative zero
+}
+
+std::optional<int32_t> WholeValue(std::string_view text) {
+  double value = 0;
+  try {
+    value = std::trunc(NumericValue(text));
+  } catch (const host::RunTimeError&) {
+    return std::nullopt;
+  }
+  if (!(value >= static_cast<double>(INT32_MIN) && value <= static_cast<double>(INT32_MAX))) return std::nullopt;
+  return static_cast<int32_t>(value);
 }
 
 }  // namespace kesl::text

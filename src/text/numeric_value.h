@@ -2,6 +2,8 @@
 // by a caller or stored in a settings file is worth.
 #pragma once
 
+#include <cstdint>
+#include <optional>
 #include <string_view>
 
 namespace kesl::text {
@@ -18,5 +20,10 @@ namespace kesl::text {
 // a double or a hexadecimal number has more than 8 significant digits;
 // a value too small for a double gives 0.
 double NumericValue(std::string_view text);
+
+// The numeric value of text with its fraction dropped, as a whole number of
+// a 32-bit integer field takes it from an option or setting; nullopt (and
+// no run-time error) when the value does not fit one, or a double.
+std::optional<int32_t> WholeValue(std::string_view text);
 
 }  // namespace kesl::text

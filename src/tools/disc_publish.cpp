@@ -149,6 +149,13 @@ int WriteLines(host::FileSystem& files, const std::string& path, const std::vect
 
 std::string Failed(const std::string& what, int error) { return what + " (DOS error " + std::to_string(error) + ")"; }
 
+// A temporary file a stopped program left is removed by the rewrite; the
+// sysop is told which.
+void NoteLeftover(const exchange::RewriteResult& rewrite, PublishSummary* summary) {
+  if (!rewrite.leftover.empty())
+    summary->warnings.push_back(rewrite.leftover + " was left over by a program that was stopped; it was removed.");
+}
+
 }  // namespace
 
 std::string PublishDisc(host::Host& host, const PublishOrder& given,
@@ -302,7 +309,7 @@ std::string PublishDisc(host::Host& host, const PublishOrder& given,
   if (!files.Exists(InWork(order, kCatalogue))) {
     error = exchange::AppendLine(files, InWork(order, kCatalogue), entryLine);
   } else {
-    error = exchange::RewriteFileAppending(
+    exchange::RewriteResult rewrite = exchange::RewriteFileAppending(
                 files, InWork(order, kCatalogue), InWork(order, kCatalogueTemporary),
                 [&](std::string* line) {
                   std::vector<std::string> items = exchange::SplitFields(*line);
@@ -315,8 +322,9 @@ std::string PublishDisc(host::Host& host, const PublishOrder& given,
                   }
                   return true;
                 },
-                ownEntry == 0 ? std::vector<std::string>{entryLine} : std::vector<std::string>{})
-                .error;
+                ownEntry == 0 ? std::vector<std::string>{entryLine} : std::vector<std::string>{});
+    NoteLeftover(rewrite, summary);
+    error = rewrite.error;
   }
   if (error == host::dos_error::kFileExists)
     return "CDLIST.CFG is being rewritten by a door's CD check (CDLIST.NEW is there): try again in a moment.";
@@ -331,15 +339,16 @@ std::string PublishDisc(host::Host& host, const PublishOrder& given,
   });
   if (counted >= summary->catalogueEntry) return "";
   settingsLine = 0;
-  error = exchange::RewriteFile(files, InWork(order, kSettings), InWork(order, kSettingsTemporary),
-                                [&](std::string* line) {
-                                  if (++settingsLine == 3) {
-                                    const int count = static_cast<int>(text::NumericValue(line->substr(0, 2)));
-                                    if (count < summary->catalogueEntry) *line = std::to_string(summary->catalogueEntry);
-                                  }
-                                  return true;
-                                })
-              .error;
+  const exchange::RewriteResult settings =
+      exchange::RewriteFile(files, InWork(order, kSettings), InWork(order, kSettingsTemporary), [&](std::string* line) {
+        if (++settingsLine == 3) {
+          const int count = static_cast<int>(text::NumericValue(line->substr(0, 2)));
+          if (count < summary->catalogueEntry) *line = std::to_string(summary->catalogueEntry);
+        }
+        return true;
+      });
+  NoteLeftover(settings, summary);
+  error = settings.error;
   if (error) return Failed("KESL.CFG (its line 3, the number of discs) could not be rewritten", error);
   return "";
 }

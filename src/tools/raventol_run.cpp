@@ -75,6 +75,7 @@ int RunRaventol(host::FileSystem& files, host::ScreenModel& screen, std::string_
   }
   PrintAt(screen, 8, 5, "Commenting " + archive + " with " + commentFile + " ...");
   const ZipCommentResult result = WriteZipComment(files, archive, comment);
+  if (result.removedLeftover) PrintAt(screen, 9, 5, std::string(kZipTemporaryName) + " Left Over, Removed.");
   if (result.ok()) return kRaventolDone;
   return Fail(screen, RaventolExitOf(result), RaventolReason(result, archive));
 }

@@ -4,6 +4,7 @@
 
 #include "host/dos_error.h"
 #include "host/file.h"
+#include "host/held_file.h"
 
 namespace kesl::tools {
 
@@ -154,39 +155,37 @@ ZipCommentResult WriteZipComment(host::FileSystem& files, std::string_view archi
   host::ResolvedPath temporary = files.Resolve(DirectoryOf(archive.hostPath) + "/" + kZipTemporaryName);
   if (temporary.hostPath == archive.hostPath)
     return Outcome(ZipCommentOutcome::kFileError, host::dos_error::kAccessDenied);
-  host::File out;
-  // Output mode empties a leftover file: none of its bytes reaches the new archive.
-  if (int error = files.Open(temporary.hostPath, host::FileMode::kOutput, &out))
-    return Outcome(ZipCommentOutcome::kFileError, error);
+  // Held while the walk writes it: one of another program that is commenting
+  // an archive of this directory now is not touched; a leftover of a run
+  // that was stopped is removed (none of its bytes reaches the new archive).
+  host::HeldFile out;
+  int made = out.Make(files, temporary.hostPath);
+  if (made) return Outcome(ZipCommentOutcome::kFileError, made);
 
   int64_t kept = 0;
   ZipCommentResult result = Walk(in).Run(&kept);
   if (result.ok()) {
     // The kept part by the kernel (shared blocks where the file system can), then the new tail.
-    int error = out.CopyFrom(in, 0, kept);
-    if (error == 0) error = out.Write(LittleEndian16(comment.size()));
-    if (error == 0) error = out.Write(comment);
+    int error = out.file().CopyFrom(in, 0, kept);
+    if (error == 0) error = out.file().Write(LittleEndian16(comment.size()));
+    if (error == 0) error = out.file().Write(comment);
     if (error) {
       result.outcome = ZipCommentOutcome::kFileError;
       result.error = error;
     }
   }
   // The new archive keeps the sysop's owner and permission bits.
-  if (result.ok()) out.TakeAccessOf(in);
+  if (result.ok()) out.file().TakeAccessOf(in);
   in.Close();
   if (result.ok()) {
     // On the disk before it takes the archive's place.
-    int error = out.Sync();
-    int closeError = out.Close();
-    if (error == 0) error = closeError;
-    if (error == 0) error = files.Replace(temporary.hostPath, archive.hostPath);
+    int error = out.file().Sync();
+    if (error == 0) error = out.PutInPlaceOf(archive.hostPath);
+    if (error == 0) error = out.Release();
     if (error) result = Outcome(ZipCommentOutcome::kFileError, error);
   }
-  if (!result.ok()) {
-    out.Close();
-    files.Delete(temporary.hostPath);
-  }
-  return result;
+  result.removedLeftover = out.removedLeftover();
+  return result;  // a temporary file not put in place goes with `out`
 }
 
 }  // namespace kesl::tools

@@ -38,15 +38,18 @@ struct ZipCommentResult {
   ZipCommentOutcome outcome = ZipCommentOutcome::kWritten;
   int error = 0;       // the DOS error number of a kFileError
   int64_t offset = 0;  // where in the archive the walk stopped
+  bool removedLeftover = false;  // a TEMP.$$$ of a stopped run was removed first
   bool ok() const { return outcome == ZipCommentOutcome::kWritten; }
 };
 
 // Replaces the comment of the archive at `archivePath` (a DOS or host path)
 // with `comment`. On success the archive keeps its name and every byte
 // before its old comment length field, and its owner, group and permission
-// bits as far as the process may give them. On any other outcome the archive is
-// left byte for byte as it was and no TEMP.$$$ of this call remains (a
-// leftover one of an earlier run is emptied first, never copied from).
+// bits as far as the process may give them. On any other outcome the archive
+// is left byte for byte as it was and no TEMP.$$$ of this call remains. The
+// TEMP.$$$ is held while the call works: one that another program holds is
+// left alone (kFileError, 80); a leftover of a run that was stopped is
+// removed first, never copied from (removedLeftover).
 // Memory stays the same whatever the archive's size.
 ZipCommentResult WriteZipComment(host::FileSystem& files, std::string_view archivePath, std::string_view comment);
 

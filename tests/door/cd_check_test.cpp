@@ -4,12 +4,16 @@
 #include <gtest/gtest.h>
 #include <sys/stat.h>
 
+#include <algorithm>
 #include <filesystem>
+#include <string>
+#include <vector>
 
 #include "door/cd_catalogue.h"
 #include "door/door_fixture.h"
 #include "exchange/cd_number.h"
 #include "host/run_time_error.h"
+#include "support/held_by_another.h"
 
 namespace kesl {
 namespace {
@@ -83,12 +87,38 @@ TEST_F(CdCheckTest, ANameWithACommaStaysOneItemOfTheCatalogue) {
 
 TEST_F(CdCheckTest, ListingFileOfAnotherNodeLeavesTheCatalogueAndItsFileAlone) {
   std::string before = f_.Read("CDLIST.CFG");
-  f_.dir().Write("E.DAT", "another node is listing E:");
+  testing::HeldByAnother otherNode(f_.dir().path() / "E.DAT", "another node is listing E:");
   door::CheckCds(f_.door());
   EXPECT_EQ(f_.Read("CDLIST.CFG"), before);
   EXPECT_FALSE(Exists("D.DAT"));  // its own listing is not left to block later checks
   EXPECT_EQ(f_.Read("E.DAT"), "another node is listing E:");
   EXPECT_FALSE(Exists("CDLIST.NEW"));
+  EXPECT_EQ(f_.ErrorLog(), "");
+}
+
+// Files that nobody holds were left by a check that was stopped (a node
+// killed while it listed the drives): each is removed with its error-log
+// line, and the check goes on, so a new disc still goes on-line.
+TEST_F(CdCheckTest, ListingFilesLeftByAStoppedCheckAreRemovedAndLogged) {
+  const std::vector<std::vector<std::string>> leftoverSets = {{"E.DAT"}, {"D.DAT", "F.DAT"}, {"CDLIST.NEW"},
+                                                              {"D.DAT", "E.DAT", "F.DAT", "CDLIST.NEW"}};
+  for (const std::vector<std::string>& leftovers : leftoverSets) {
+    f_.WriteLines("CDLIST.CFG", {"X:\\,XX,old one,ONE.IDX,s1,s2", "X:\\,XX,old two,TWO.IDX,,",
+                                 "C:\\FILES\\,DL,old hd,HD.IDX,,", "E:\\,DL,old gone,GONE.IDX,,"});
+    std::filesystem::remove(f_.dir().path() / "ERRORS01.LOG");
+    for (const std::string& name : leftovers) f_.dir().Write(name, "left by a killed node");
+    door::CheckCds(f_.door());
+    const std::string catalogue = f_.Read("CDLIST.CFG");
+    EXPECT_NE(catalogue.find("D:\\,DL,Disc One"), std::string::npos) << leftovers.front() << "\n" << catalogue;
+    EXPECT_NE(catalogue.find("F:\\,DL,Disc Two"), std::string::npos) << leftovers.front() << "\n" << catalogue;
+    const std::string log = f_.ErrorLog();
+    for (const std::string& name : leftovers) {
+      const std::string path = name == "CDLIST.NEW" ? name : f_.dir().str() + "\\" + name;
+      EXPECT_NE(log.find("KESL v1.2b: " + path + " Left Over, Removed."), std::string::npos) << log;
+    }
+    EXPECT_EQ(std::count(log.begin(), log.end(), '\n'), static_cast<long>(leftovers.size())) << log;
+    for (const char* made : {"D.DAT", "E.DAT", "F.DAT", "CDLIST.NEW"}) EXPECT_FALSE(Exists(made)) << made;
+  }
 }
 
 TEST_F(CdCheckTest, MissingIndexFailsWithoutLeavingListingsOrAHalfCatalogue) {

@@ -7,10 +7,12 @@
 #include <filesystem>
 #include <functional>
 #include <string>
+#include <vector>
 
 #include "door/door_fixture.h"
 #include "door/door_logs.h"
 #include "link/kit_parts.h"
+#include "support/held_by_another.h"
 
 namespace kesl {
 namespace {
@@ -72,7 +74,7 @@ TEST(LastCallersTest, ABusySignThatStaysIsReportedAndTheListIsLeft) {
   testing::DoorFixture f;
   FillList(f);
   const std::string list = f.Read("LAST10C.LOG");
-  f.WriteLines("NO", {"another node"});
+  testing::HeldByAnother otherNode(f.dir().path() / "NO", "another node\r\n");
   f.kitFixture().Sent();
   double start = f.clock().SecondsSinceMidnight();
 
@@ -120,7 +122,7 @@ TEST(LastCallersTest, ABusySignThatGoesWithinTheWaitLeavesTheListUnchanged) {
   testing::DoorFixture f;
   FillList(f);
   const std::string list = f.Read("LAST10C.LOG");
-  f.WriteLines("NO", {"another node"});
+  testing::HeldByAnother otherNode(f.dir().path() / "NO", "another node\r\n");
   double start = f.clock().SecondsSinceMidnight();
   // The other node finishes its replacement two seconds into the wait.
   ClockWithEvent clock(f.clock(), start + 2, [&f] { std::filesystem::remove(f.dir().path() / "NO"); });
@@ -139,6 +141,32 @@ TEST(LastCallersTest, ABusySignThatGoesWithinTheWaitLeavesTheListUnchanged) {
   EXPECT_FALSE(Exists(f, "NO"));
   EXPECT_EQ(f.ErrorLog(), "");
   EXPECT_EQ(f.clock().SecondsSinceMidnight() - start, 5);
+}
+
+// NO or LAST10C.TMP with nobody holding it was left by a node that was
+// stopped during its replacement: it is removed with its error-log line,
+// and this call is listed at once, with no wait and no list error.
+TEST(LastCallersTest, SignsLeftByAStoppedNodeAreRemovedLoggedAndTheCallListed) {
+  const std::vector<std::vector<std::string>> leftoverSets = {{"NO"}, {"LAST10C.TMP"}, {"NO", "LAST10C.TMP"}};
+  for (const std::vector<std::string>& leftovers : leftoverSets) {
+    testing::DoorFixture f;
+    FillList(f);
+    for (const std::string& name : leftovers) f.WriteLines(name, {"half a replacement"});
+    const double start = f.clock().SecondsSinceMidnight();
+    f.kit().caller.userName = "CALLER 11";
+    door::UpdateLastCallers(f.door());
+    const std::string list = f.Read("LAST10C.LOG");
+    ASSERT_EQ(list.size(), 460u);
+    EXPECT_EQ(list.substr(9 * 46 + 18, 26), NameField("CALLER 11")) << leftovers.front();
+    EXPECT_EQ(list.substr(18, 26), NameField("CALLER 2")) << leftovers.front();
+    std::string expected;
+    for (const std::string& name : leftovers)
+      expected += "! 12-31-2026 12:10:00 KESL v1.2b: " + name + " Left Over, Removed.\r\n";
+    EXPECT_EQ(f.ErrorLog(), expected);
+    EXPECT_EQ(f.clock().SecondsSinceMidnight(), start);  // no wait for another node
+    EXPECT_FALSE(Exists(f, "NO"));
+    EXPECT_FALSE(Exists(f, "LAST10C.TMP"));
+  }
 }
 
 TEST(LastCallersTest, ANameFullOfCodesAndMacrosIsShownAsItIsAndTheScreenGoesOn) {

@@ -6,9 +6,11 @@
 #include <gtest/gtest.h>
 
 #include <filesystem>
+#include <optional>
 #include <string>
 
 #include "door/door_fixture.h"
+#include "support/held_by_another.h"
 
 namespace kesl {
 namespace {
@@ -97,9 +99,9 @@ TEST(RequestExchangeTest, ARemovalWhileTheTemporaryFileExistsChangesNothing) {
   testing::DoorFixture f;
   RequestingCaller(f);
   f.WriteLines("USEROFRL.DAT", {"AC8.OLR,JOHN DOE,12-30-2026"});
-  f.WriteLines("USEROFRL.TMP", {"1F0.OLR,ANN SMITH,12-30-2026"});
+  testing::HeldByAnother requestsTemp(f.dir().path() / "USEROFRL.TMP", "1F0.OLR,ANN SMITH,12-30-2026\r\n");
   f.WriteLines("WAITREQF.DAT", {"JOHN DOE,AC8.OK,12-30-2026"});
-  f.WriteLines("WAITREQF.NEW", {});
+  testing::HeldByAnother waitingTemp(f.dir().path() / "WAITREQF.NEW", "");
   f.kitFixture().Sent();
 
   EXPECT_FALSE(door::RemoveUserRequest(f.door()));
@@ -111,12 +113,40 @@ TEST(RequestExchangeTest, ARemovalWhileTheTemporaryFileExistsChangesNothing) {
   EXPECT_EQ(f.Read("USEROFRL.TMP"), "1F0.OLR,ANN SMITH,12-30-2026\r\n");
   EXPECT_EQ(f.Read("WAITREQF.DAT"), "JOHN DOE,AC8.OK,12-30-2026\r\n");
   EXPECT_TRUE(Exists(f, "WAITREQF.NEW"));
+  EXPECT_EQ(f.ErrorLog(), "");
 }
 
+// A temporary file that nobody holds was left by a program that was
+// stopped: the removal goes on, and the error log names the leftover.
+TEST(RequestExchangeTest, ATemporaryFileLeftByAStoppedProgramIsRemovedAndLogged) {
+  testing::DoorFixture f;
+  RequestingCaller(f);
+  f.WriteLines("USEROFRL.DAT", {"AC8.OLR,JOHN DOE,12-30-2026", "1F0.OLR,ANN SMITH,12-30-2026"});
+  f.WriteLines("USEROFRL.TMP", {"1F0.OLR,ANN SMITH,12-30-2026"});
+  f.WriteLines("WAITREQF.DAT", {"JOHN DOE,AC8.OK,12-30-2026"});
+  f.WriteLines("WAITREQF.NEW", {"ANN SMITH,1F0.OK,12-30-2026"});
+
+  EXPECT_TRUE(door::RemoveUserRequest(f.door()));
+  EXPECT_TRUE(door::RemoveWaitingEntry(f.door()));
+  EXPECT_EQ(f.door().call.lockBusy, 0);
+  EXPECT_EQ(f.Read("USEROFRL.DAT"), "1F0.OLR,ANN SMITH,12-30-2026\r\n");
+  EXPECT_FALSE(Exists(f, "WAITREQF.DAT"));
+  EXPECT_FALSE(Exists(f, "USEROFRL.TMP"));
+  EXPECT_FALSE(Exists(f, "WAITREQF.NEW"));
+  const std::string dir = f.dir().str() + "\\";
+  EXPECT_EQ(f.ErrorLog(), "! 12-31-2026 12:00:00 KESL v1.2b: " + dir + "USEROFRL.TMP Left Over, Removed.\r\n"
+                          "! 12-31-2026 12:00:00 KESL v1.2b: " + dir + "WAITREQF.NEW Left Over, Removed.\r\n");
+}
+
+// Busy markers held by living programs set lockBusy; the sysop's CODE.OKT
+// does whoever made it. The same names left by stopped programs are
+// removed and logged, and the request actions go on.
 TEST(RequestExchangeTest, EachBusyMarkerSetsLockBusyWithTheTryLaterMessage) {
   for (const std::string name : {"MUOL.LOK", "WAITREQF.NEW", "USEROFRL.TMP", "CODE.OKT"}) {
     testing::DoorFixture f;
-    f.WriteLines(name, {"marker"});
+    std::optional<testing::HeldByAnother> other;
+    if (name == "CODE.OKT") f.WriteLines(name, {"marker"});
+    else other.emplace(f.dir().path() / name, "marker");
     f.kitFixture().Sent();
     const double start = f.clock().SecondsSinceMidnight();
 
@@ -130,6 +160,17 @@ TEST(RequestExchangeTest, EachBusyMarkerSetsLockBusyWithTheTryLaterMessage) {
                                  "\x1b[1;31;40m Data on other Node..."))
         << name << ": " << ::testing::PrintToString(sent);
     EXPECT_EQ(f.Row(16), std::string(80, ' ')) << name;  // erased after its three seconds
+    EXPECT_TRUE(Exists(f, name.c_str())) << name;
+  }
+  for (const std::string name : {"MUOL.LOK", "WAITREQF.NEW", "USEROFRL.TMP"}) {
+    testing::DoorFixture f;
+    f.WriteLines(name, {"left by a killed program"});
+    door::CheckRequestLock(f.door());
+    EXPECT_EQ(f.door().call.lockBusy, 0) << name;
+    EXPECT_FALSE(Exists(f, name.c_str())) << name;
+    EXPECT_EQ(f.ErrorLog(), "! 12-31-2026 12:00:00 KESL v1.2b: " + f.dir().str() + "\\" + name +
+                                " Left Over, Removed.\r\n")
+        << name;
   }
 }
 

@@ -41,6 +41,8 @@ class WatchedLine final : public host::CallerLine {
   size_t TransmitQueued() const override { return 0; }
   bool WaitTransmitRoom(size_t bytes, int) override { return bytes <= kTransmitCapacity; }
   bool WaitDrained(int) override { return true; }
+  uint64_t SentCount() override { return sent_.size(); }  // everything queued is taken at once
+  int sentFd() const override { return -1; }
   size_t ReceiveWaiting() override { return inner_->ReceiveWaiting(); }
   size_t Read(char* data, size_t size) override { return inner_->Read(data, size); }
   bool CarrierPresent() override {

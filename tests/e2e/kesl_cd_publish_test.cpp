@@ -11,6 +11,7 @@
 #include <vector>
 
 #include "support/disc_image.h"
+#include "support/held_by_another.h"
 #include "support/run_program.h"
 #include "support/scratch_dir.h"
 #include "support/test_board.h"
@@ -99,9 +100,23 @@ TEST(KeslCdPublish, TheEntryIsAddedOnceAndUpdatedInPlace) {
                                                        "D:\\,DL,Games Disc,CD07.IDX,a,b"}));
   std::vector<std::string> renamed = order;
   renamed[3] = "Games Disc 2";
+  const std::string catalogue = ScratchDir::Read("CDLIST.CFG");
+  {
+    // While a door's CD check rewrites the catalogue, publishing waits for another moment.
+    testing::HeldByAnother check(dir.path() / "bbs/KESL/CDLIST.NEW", "D:\\,DL,Old Disc\r\n");
+    ProgramOutput busy = Publish(renamed);
+    EXPECT_EQ(busy.exitCode, 1);
+    EXPECT_NE(busy.err.find("CDLIST.CFG is being rewritten by a door's CD check"), std::string::npos) << busy.err;
+    EXPECT_EQ(ScratchDir::Read("CDLIST.CFG"), catalogue);
+    EXPECT_EQ(ScratchDir::Read("CDLIST.NEW"), "D:\\,DL,Old Disc\r\n");
+  }
+  // The check was stopped: its CDLIST.NEW is a leftover, removed, and the sysop told.
   ProgramOutput second = Publish(renamed);
   ASSERT_EQ(second.exitCode, 0) << second.err;
   EXPECT_NE(second.out.find("catalogue entry 3 updated"), std::string::npos) << second.out;
+  EXPECT_NE(second.out.find("\n  Note: CDLIST.NEW was left over by a program that was stopped; it was removed.\n"),
+            std::string::npos)
+      << second.out;
   EXPECT_EQ(testing::SplitCrLf(ScratchDir::Read("CDLIST.CFG")).back(), "D:\\,DL,Games Disc 2,CD07.IDX,a,b");
   EXPECT_EQ(testing::SplitCrLf(ScratchDir::Read("CDLIST.CFG")).size(), 3u);
   EXPECT_FALSE(fs::exists("CDLIST.NEW"));

@@ -9,11 +9,13 @@
 #include <ctime>
 #include <filesystem>
 #include <memory>
+#include <optional>
 #include <random>
 #include <string>
 #include <vector>
 
 #include "exchange/caller_code.h"
+#include "support/held_by_another.h"
 #include "support/scratch_dir.h"
 #include "support/test_board.h"
 #include "support/tmux_session.h"
@@ -394,7 +396,8 @@ TEST_F(OfflineRequest, BusyMarkerTurnsTheCallerAwayAndDecliningDeletesEverything
   dir_.Write("KESL/" + code_ + ".OK", testing::CrLfLines({one, gone, two}));
   const std::string otherCaller = "ANN SMITH,1F0.OK,12-29-2026\r\n";
   dir_.Write("KESL/WAITREQF.DAT", std::string(kCaller) + "," + code_ + ".OK,12-30-2026\r\n" + otherCaller);
-  dir_.Write("KESL/MUOL.LOK", "the server processes by CD");
+  std::optional<testing::HeldByAnother> server;
+  server.emplace(dir_.path() / "KESL/MUOL.LOK", "the server processes by CD");
 
   Call();
   Type("F\r");
@@ -403,6 +406,7 @@ TEST_F(OfflineRequest, BusyMarkerTurnsTheCallerAwayAndDecliningDeletesEverything
   EXPECT_TRUE(Exists("KESL/" + code_ + ".OK"));
   EXPECT_TRUE(Exists("KESL/" + code_ + "/ONE.ARJ"));
 
+  server.reset();
   fs::remove(dir_.path() / "KESL/MUOL.LOK");
   Type("F\r");
   See("Do you want DownLoad Requested Files ?");

@@ -55,9 +55,9 @@ class ServerScreen : public ::testing::Test {
   // may push the first line into the history.
   void SeeTheEnd() {
     ASSERT_TRUE(console_->WaitForEnd(10000)) << console_->Capture();
-    EXPECT_NE(console_->CaptureWithHistory().find("KESL-Rom Off-Line File Server v1.0 has ended.\nRequests that are "
-                                                  "not served yet wait for the next run."),
-              std::string::npos)
+    EXPECT_TRUE(console_->WaitForInHistory("KESL-Rom Off-Line File Server v1.0 has ended.\nRequests that are "
+                                           "not served yet wait for the next run.",
+                                           10000))
         << console_->CaptureWithHistory();
   }
   // Sends raw bytes to the program, as the terminal does for a mouse report.
@@ -213,8 +213,7 @@ TEST_F(ServerScreen, ASmallTerminalAndMissingSettingsAreRefusedClearly) {
   // The shell only sets the size; the program's path comes as its own argument.
   Start({"sh", "-c", "stty rows 20 cols 70; exec \"$0\" DOORCONF.CFG", kServer});
   ASSERT_TRUE(console_->WaitForEnd(10000));
-  EXPECT_NE(console_->CaptureWithHistory().find("KESL_FRS needs a terminal of 80 x 25 or more; this one is 70 x 20."),
-            std::string::npos)
+  EXPECT_TRUE(console_->WaitForInHistory("KESL_FRS needs a terminal of 80 x 25 or more; this one is 70 x 20.", 10000))
       << console_->CaptureWithHistory();
 
   std::filesystem::remove(dir_.path() / "KESL.CFG");

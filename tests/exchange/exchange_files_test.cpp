@@ -20,6 +20,7 @@
 #include "host/file_system.h"
 #include "host/host_map.h"
 #include "support/forwarding_file_system.h"
+#include "support/held_by_another.h"
 #include "support/scratch_dir.h"
 
 namespace kesl::exchange {
@@ -107,13 +108,28 @@ TEST_F(ExchangeFilesTest, ARewriteThatLeavesNothingDeletesTheFileWhenAsked) {
   EXPECT_EQ(RewriteFile(files_, "WAITREQF.DAT", "WAITREQF.NEW", none).error, host::dos_error::kFileNotFound);
 }
 
-TEST_F(ExchangeFilesTest, ATemporaryFileThatExistsIsAnotherProgramsMarker) {
+TEST_F(ExchangeFilesTest, ATemporaryFileHeldByAnotherProgramIsItsMarker) {
   scratch_.Write("USEROFRL.DAT", kThreeRequests);
-  scratch_.Write("USEROFRL.TMP", "marker");
+  testing::HeldByAnother other(scratch_.path() / "USEROFRL.TMP", "marker");
   RewriteResult result = RewriteFile(files_, "USEROFRL.DAT", "USEROFRL.TMP", [](std::string*) { return false; });
   EXPECT_EQ(result.error, host::dos_error::kFileExists);
+  EXPECT_EQ(result.leftover, "");
   EXPECT_EQ(Read("USEROFRL.DAT"), kThreeRequests);
   EXPECT_EQ(Read("USEROFRL.TMP"), "marker");  // not ours to remove
+}
+
+// One that nobody holds was left by a program that was stopped: it is
+// removed, named for the log, and the rewrite goes on without its lines.
+TEST_F(ExchangeFilesTest, ATemporaryFileThatNobodyHoldsIsALeftoverAndGoes) {
+  scratch_.Write("USEROFRL.DAT", kThreeRequests);
+  scratch_.Write("userofrl.tmp", "C9.OLR,Half Written,03-07-2026\r\n");
+  RewriteResult result = RewriteFile(files_, "USEROFRL.DAT", "USEROFRL.TMP", [](std::string*) { return true; });
+  EXPECT_EQ(result.error, 0);
+  EXPECT_EQ(result.leftover, "USEROFRL.TMP");
+  EXPECT_EQ(Read("USEROFRL.DAT"), kThreeRequests);
+  EXPECT_FALSE(Exists("userofrl.tmp"));
+  EXPECT_FALSE(Exists("USEROFRL.TMP"));
+  EXPECT_EQ(RewriteFile(files_, "USEROFRL.DAT", "USEROFRL.TMP", [](std::string*) { return true; }).leftover, "");
 }
 
 TEST_F(ExchangeFilesTest, ARewriteThatFailsLeavesTheOldFileComplete) {
@@ -169,8 +185,9 @@ TEST_F(ExchangeFilesTest, WritersInSeparateProcessesLoseNoLine) {
 }
 
 // A rewrite that dies half-way (killed, a power cut) never touched the old
-// file. Its temporary file, half-written, stays behind as a busy marker and
-// blocks the next rewrite until the sysop deletes it.
+// file. Its temporary file, half-written, stays behind with nobody holding
+// it: the next rewrite removes it and names it, and none of its lines is
+// copied back.
 TEST_F(ExchangeFilesTest, ARewriteKilledHalfWayLeavesTheOldFileWhole) {
   std::string old;
   for (int i = 0; i < 6000; ++i)
@@ -210,13 +227,9 @@ TEST_F(ExchangeFilesTest, ARewriteKilledHalfWayLeavesTheOldFileWhole) {
   EXPECT_TRUE(old.starts_with(partial));
 
   auto onlyC7 = [](std::string* line) { return line->starts_with("C7.OLR,"); };
-  EXPECT_EQ(RewriteFile(files_, "USEROFRL.DAT", "USEROFRL.NEW", onlyC7).error, host::dos_error::kFileExists);
-  EXPECT_EQ(Read("USEROFRL.DAT"), old);
-  EXPECT_EQ(Read("USEROFRL.NEW"), partial);
-
-  fs::remove(scratch_.path() / "USEROFRL.NEW");  // the sysop clears the marker
   RewriteResult after = RewriteFile(files_, "USEROFRL.DAT", "USEROFRL.NEW", onlyC7);
   EXPECT_EQ(after.error, 0);
+  EXPECT_EQ(after.leftover, "USEROFRL.NEW");
   EXPECT_EQ(after.removed, 5999);
   EXPECT_EQ(Read("USEROFRL.DAT"), "C7.OLR,Caller 7,03-07-2026\r\n");
   EXPECT_FALSE(Exists("USEROFRL.NEW"));

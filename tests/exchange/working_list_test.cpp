@@ -7,11 +7,14 @@
 
 #include <filesystem>
 #include <string>
+#include <vector>
 
 #include "exchange/exchange_files.h"
 #include "host/dos_error.h"
 #include "host/file_system.h"
 #include "host/host_map.h"
+#include "host/held_file.h"
+#include "support/held_by_another.h"
 #include "support/scratch_dir.h"
 
 namespace kesl::exchange {
@@ -43,8 +46,9 @@ TEST_F(WorkingListTest, NamesAreTheCallersOwnInTheDirectory) {
   EXPECT_EQ(list_.foldTemp, dir_.str() + "\\AC8.OKF");
 }
 
-// A download that was cut off left its copy and both temporary files; the
-// temporary file of the strikes would otherwise block every strike (80).
+// A download that was cut off left its copy and both temporary files, with
+// nobody holding them; the temporary file of the strikes would otherwise
+// block every strike (80). Each is named for the door's log.
 TEST_F(WorkingListTest, StartCopiesTheListOverWhatACutOffDownloadLeft) {
   dir_.Write("AC8.OK", kThreeFiles);
   dir_.Write("AC8.OKT", "D:\\W\\AC8\\OLD.ZIP\r\n");
@@ -52,6 +56,7 @@ TEST_F(WorkingListTest, StartCopiesTheListOverWhatACutOffDownloadLeft) {
   dir_.Write("AC8.OKF", "D:\\W\\AC8\\OLD.ZIP\r\n");
 
   ASSERT_EQ(StartWorkingCopy(files_, list_), 0);
+  EXPECT_EQ(list_.removedLeftovers, (std::vector<std::string>{list_.workingCopy, list_.copyTemp, list_.foldTemp}));
   EXPECT_EQ(Read("AC8.OKT"), kThreeFiles);
   EXPECT_EQ(list_.copiedLines, 3);
   EXPECT_FALSE(Exists("AC8.OKN"));
@@ -60,17 +65,45 @@ TEST_F(WorkingListTest, StartCopiesTheListOverWhatACutOffDownloadLeft) {
   EXPECT_EQ(Read("AC8.OK"), kThreeFiles);  // the waiting list itself is not touched
 }
 
+// The same caller downloading on another node holds the names: this node
+// touches nothing of it. The working copy stays held through the strikes
+// until the fold, so a node killed meanwhile leaves a copy nobody holds.
+TEST_F(WorkingListTest, TheWorkingCopyIsHeldFromStartToFold) {
+  dir_.Write("AC8.OK", kThreeFiles);
+  {
+    testing::HeldByAnother otherNode(dir_.path() / "AC8.OKT", "the other node's copy");
+    WorkingList second = WorkingListOf(dir_.str(), "AC8");
+    EXPECT_EQ(StartWorkingCopy(files_, second), host::dos_error::kFileExists);
+    EXPECT_EQ(Read("AC8.OKT"), "the other node's copy");
+    EXPECT_TRUE(second.removedLeftovers.empty());
+  }
+  fs::remove(dir_.path() / "AC8.OKT");
+
+  ASSERT_EQ(StartWorkingCopy(files_, list_), 0);
+  EXPECT_EQ(host::RemoveLeftover(files_, list_.workingCopy), host::LeftoverTest::kHeld);
+  ASSERT_EQ(StrikeFromWorkingCopy(files_, list_, "D:\\W\\AC8\\A.ZIP"), 0);
+  EXPECT_EQ(host::RemoveLeftover(files_, list_.workingCopy), host::LeftoverTest::kHeld);
+  WorkingList second = WorkingListOf(dir_.str(), "AC8");
+  EXPECT_EQ(StartWorkingCopy(files_, second), host::dos_error::kFileExists);
+  ASSERT_EQ(FoldWorkingCopy(files_, list_), 0);
+  EXPECT_FALSE(list_.copy.held());
+  EXPECT_EQ(Read("AC8.OK"), "D:\\W\\AC8\\B.ZIP\r\nD:\\W\\AC8\\C.ZIP\r\n");
+  EXPECT_TRUE(list_.removedLeftovers.empty());
+}
+
 TEST_F(WorkingListTest, StartWithoutAWaitingListFailsAndLeavesNoCopy) {
   EXPECT_EQ(StartWorkingCopy(files_, list_), host::dos_error::kFileNotFound);
   EXPECT_FALSE(Exists("AC8.OKT"));
 }
 
 TEST_F(WorkingListTest, StrikeRemovesTheLinesOfThePathAloneTrailingBlanksIgnored) {
-  dir_.Write("AC8.OKT",
+  EXPECT_EQ(StrikeFromWorkingCopy(files_, list_, "D:\\W\\AC8\\A.ZIP"), host::dos_error::kFileNotFound);  // none started
+  dir_.Write("AC8.OK",
              "D:\\W\\AC8\\A.ZIP  \r\n"
              "D:\\W\\AC8\\A.ZIP2\r\n"
              "D:\\W\\AC8\\B.ZIP\r\n"
              "D:\\W\\AC8\\A.ZIP\r\n");
+  ASSERT_EQ(StartWorkingCopy(files_, list_), 0);
   ASSERT_EQ(StrikeFromWorkingCopy(files_, list_, "D:\\W\\AC8\\A.ZIP "), 0);
   EXPECT_EQ(Read("AC8.OKT"), "D:\\W\\AC8\\A.ZIP2\r\nD:\\W\\AC8\\B.ZIP\r\n");
   EXPECT_FALSE(Exists("AC8.OKN"));

@@ -31,7 +31,7 @@ InputFixture::InputFixture(Options options) : base_(std::make_unique<KitFixture>
   if (options.remote) {
     int pair[2];
     socketpair(AF_UNIX, SOCK_STREAM | SOCK_CLOEXEC, 0, pair);
-    far_ = pair[1];
+    caller_ = std::make_unique<CallerEnd>(pair[1]);
     int code = 0;
     std::string reason;
     door.line = host::OpenCallerLine("fd:" + std::to_string(pair[0]), host::LineSettings{}, &code, &reason);
@@ -67,12 +67,12 @@ InputFixture::~InputFixture() {
   base_.reset();  // the console gives the pty back first
   stop_ = true;
   if (drain_.joinable()) drain_.join();
-  for (int fd : {far_, master_, slave_})
+  for (int fd : {master_, slave_})
     if (fd >= 0) close(fd);
 }
 
 void InputFixture::CallerTypes(std::string_view bytes) {
-  if (far_ >= 0) (void)!write(far_, bytes.data(), bytes.size());
+  if (caller_) caller_->Type(bytes);
 }
 
 void InputFixture::SysopTypes(std::string_view bytes) {
@@ -82,28 +82,10 @@ void InputFixture::SysopTypes(std::string_view bytes) {
   poll(&pfd, 1, 2000);
 }
 
-std::string InputFixture::Sent() {
-  std::string bytes;
-  if (far_ < 0) return bytes;
-  // Reads while the line drains: a full socket would hold the queue back.
-  for (int quiet = 0; quiet < 2;) {
-    pollfd pfd{far_, POLLIN, 0};
-    if (poll(&pfd, 1, 20) > 0 && (pfd.revents & POLLIN)) {
-      char buffer[4096];
-      ssize_t n = read(far_, buffer, sizeof buffer);
-      if (n <= 0) break;
-      bytes.append(buffer, static_cast<size_t>(n));
-      quiet = 0;
-    } else if (!kit().line || kit().line->TransmitQueued() == 0) {
-      ++quiet;
-    }
-  }
-  return bytes;
-}
+std::string InputFixture::Sent() { return caller_ ? caller_->Take(kit().line.get()) : std::string(); }
 
 void InputFixture::HangUp() {
-  if (far_ >= 0) close(far_);
-  far_ = -1;
+  if (caller_) caller_->HangUp();
 }
 
 bool InputFixture::Input(std::string_view prompt, int newLines, int maxLen, int fg) {

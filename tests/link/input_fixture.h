@@ -1,6 +1,6 @@
 // A kit for the line editor's tests: KitFixture's headless console and fake
 // clock, a caller line on a socketpair whose far end the test types into and
-// reads, and on request the local keyboard on a pty (the console's renderer
+// that is read all the time (CallerEnd), and on request the local keyboard on a pty (the console's renderer
 // draws there; a thread of the fixture reads and drops what it draws). The
 // kit's parts are connected (status area, time check); the call is a local
 // board call type, so an exit writes no drop file.
@@ -15,6 +15,7 @@
 #include <vector>
 
 #include "link/kit_fixture.h"
+#include "support/caller_end.h"
 
 namespace kesl::testing {
 
@@ -67,7 +68,7 @@ class InputFixture {
  private:
   std::unique_ptr<KitFixture> base_;
   std::function<void()> onRedraw_;
-  int far_ = -1;
+  std::unique_ptr<CallerEnd> caller_;
   int master_ = -1;
   int slave_ = -1;
   std::atomic<bool> stop_{false};

@@ -16,6 +16,7 @@
 
 #include "link/input_fixture.h"
 #include "link/time_watch.h"
+#include "support/caller_end.h"
 
 namespace kesl::link {
 namespace {
@@ -228,15 +229,15 @@ struct RealClockKit {
   RealClockKit() {
     int pair[2];
     socketpair(AF_UNIX, SOCK_STREAM | SOCK_CLOEXEC, 0, pair);
-    far = pair[1];
+    caller = std::make_unique<testing::CallerEnd>(pair[1]);
     int code = 0;
     std::string reason;
     kit.line = host::OpenCallerLine("fd:" + std::to_string(pair[0]), host::LineSettings{}, &code, &reason);
     kit.state.baudRate = 2400;
   }
   ~RealClockKit() {
+    caller->HangUp();
     kit.line.reset();
-    close(far);
   }
   host::HostMap map;
   host::PathResolver resolver{map};
@@ -245,7 +246,7 @@ struct RealClockKit {
   host::SystemClock clock;
   std::unique_ptr<host::LocalConsole> console = host::LocalConsole::Headless();
   DoorKit kit{*console, clock, files, commands, map};
-  int far = -1;
+  std::unique_ptr<testing::CallerEnd> caller;
 };
 
 double CpuSeconds() {
@@ -303,14 +304,14 @@ TEST(WaitForInput, SleepsInPollUntilItsBoundOrAKey) {
   EXPECT_LT(CpuSeconds() - cpu, 0.05);
 
   // A key from the caller wakes it at once.
-  ASSERT_EQ(write(real.far, "k", 1), 1);
+  real.caller->Type("k");
   start = Steady::now();
   WaitForInput(real.kit, true, 30);
   EXPECT_LT(seconds(start), 10.0);
   EXPECT_EQ(ReadRemoteKey(real.kit), "k");
 
   // Delay sleeps the whole time even while the caller types.
-  ASSERT_EQ(write(real.far, "zz", 2), 2);
+  real.caller->Type("zz");
   cpu = CpuSeconds();
   start = Steady::now();
   Delay(real.kit, 0.4);

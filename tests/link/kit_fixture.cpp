@@ -1,14 +1,12 @@
 #include "link/kit_fixture.h"
 
-#include <poll.h>
 #include <sys/socket.h>
-#include <unistd.h>
 
 #include <utility>
 
 namespace kesl::testing {
 
-KitFixture::KitFixture(bool remote, int ansiLevel) : console_(host::LocalConsole::Headless()) {
+KitFixture::KitFixture(bool remote, int ansiLevel, std::string_view lineKind) : console_(host::LocalConsole::Headless()) {
   // As for the door's children: their error output is kept for the error log.
   host::ChildChannels channels;
   channels.keepErrors = true;
@@ -22,10 +20,10 @@ KitFixture::KitFixture(bool remote, int ansiLevel) : console_(host::LocalConsole
   if (remote) {
     int pair[2];
     socketpair(AF_UNIX, SOCK_STREAM | SOCK_CLOEXEC, 0, pair);
-    far_ = pair[1];
+    caller_ = std::make_unique<CallerEnd>(pair[1]);
     int code = 0;
     std::string reason;
-    kit_->line = host::OpenCallerLine("fd:" + std::to_string(pair[0]), host::LineSettings{}, &code, &reason);
+    kit_->line = host::OpenCallerLine(std::string(lineKind) + std::to_string(pair[0]), host::LineSettings{}, &code, &reason);
     kit_->state.baudRate = 2400;
     kit_->state.connectRate = 2400;
     kit_->state.portNumber = 1;
@@ -33,36 +31,26 @@ KitFixture::KitFixture(bool remote, int ansiLevel) : console_(host::LocalConsole
 }
 
 KitFixture::~KitFixture() {
+  if (caller_) caller_->HangUp();  // what the caller never read is dropped, not waited for
   kit_->line.reset();
-  if (far_ >= 0) close(far_);
 }
 
-std::string KitFixture::Sent() {
-  if (kit_->line) kit_->line->WaitDrained(2000);
-  std::string bytes;
-  if (far_ < 0) return bytes;
-  for (;;) {
-    pollfd pfd{far_, POLLIN, 0};
-    if (poll(&pfd, 1, 50) <= 0 || !(pfd.revents & POLLIN)) break;
-    char buffer[4096];
-    ssize_t n = read(far_, buffer, sizeof buffer);
-    if (n <= 0) break;
-    bytes.append(buffer, static_cast<size_t>(n));
-  }
-  return bytes;
-}
+std::string KitFixture::Sent() { return caller_ ? caller_->Take(kit_->line.get()) : std::string(); }
 
 void KitFixture::Type(std::string_view keys) {
-  while (far_ >= 0 && !keys.empty()) {
-    ssize_t n = write(far_, keys.data(), keys.size());
-    if (n <= 0) break;
-    keys.remove_prefix(static_cast<size_t>(n));
-  }
+  if (caller_) caller_->Type(keys);
+}
+
+void KitFixture::StopReading() {
+  if (caller_) caller_->Stop();
+}
+
+void KitFixture::ResumeReading() {
+  if (caller_) caller_->Resume();
 }
 
 void KitFixture::HangUp() {
-  close(far_);
-  far_ = -1;
+  if (caller_) caller_->HangUp();
 }
 
 }  // namespace kesl::testing

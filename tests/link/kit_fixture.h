@@ -1,5 +1,6 @@
 // A door kit for tests: headless local console, fake clock, real files, and
-// the caller line on a socketpair whose far end the test reads.
+// the caller line on a socketpair whose far end stands for the caller: it is
+// read all the time (CallerEnd), and the test takes what arrived.
 #pragma once
 
 #include <memory>
@@ -11,13 +12,15 @@
 #include "host/file_system.h"
 #include "host/local_console.h"
 #include "link/door_kit.h"
+#include "support/caller_end.h"
 
 namespace kesl::testing {
 
 class KitFixture {
  public:
-  // remote: a caller line at 2400 bits per second on a socketpair.
-  explicit KitFixture(bool remote, int ansiLevel = 1);
+  // remote: a caller line at 2400 bits per second on a socketpair, opened
+  // as `lineKind` + the descriptor ("fd:", or "telnet:fd:" for telnet).
+  explicit KitFixture(bool remote, int ansiLevel = 1, std::string_view lineKind = "fd:");
   ~KitFixture();
 
   link::DoorKit& kit() { return *kit_; }
@@ -28,6 +31,9 @@ class KitFixture {
   std::string Sent();
   // The caller types these bytes (they wait on the line until read).
   void Type(std::string_view keys);
+  // The caller stops reading: the line fills and stays full; and reads again.
+  void StopReading();
+  void ResumeReading();
   // The caller hangs up.
   void HangUp();
 
@@ -39,7 +45,7 @@ class KitFixture {
   host::FakeClock clock_;
   std::unique_ptr<host::LocalConsole> console_;
   std::unique_ptr<link::DoorKit> kit_;
-  int far_ = -1;
+  std::unique_ptr<CallerEnd> caller_;
 };
 
 }  // namespace kesl::testing

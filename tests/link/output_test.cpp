@@ -1,9 +1,17 @@
 #include "link/output.h"
 
 #include <gtest/gtest.h>
+#include <sys/socket.h>
+
+#include <functional>
+#include <string>
+#include <utility>
+#include <vector>
 
 #include "host/screen_model.h"
+#include "link/door_exit.h"
 #include "link/kit_fixture.h"
+#include "support/scratch_dir.h"
 
 namespace kesl::link {
 namespace {
@@ -155,6 +163,150 @@ TEST(SendRemote, LocalCallsSendNothingAndLongTextsArriveWhole) {
   std::string big(30000, 'x');  // more than the 8192-byte limit of the queue
   SendRemote(remote.kit(), big);
   EXPECT_EQ(remote.Sent(), big);
+}
+
+// A clock that does one thing once it reaches a given second.
+class ClockWithEvent final : public host::Clock {
+ public:
+  ClockWithEvent(host::FakeClock& clock, double atSecond, std::function<void()> event)
+      : clock_(clock), atSecond_(atSecond), event_(std::move(event)) {}
+  host::DateTime Now() const override { return clock_.Now(); }
+  double SecondsSinceMidnight() const override { return clock_.SecondsSinceMidnight(); }
+  void Sleep(int milliseconds) override {
+    clock_.Sleep(milliseconds);
+    Check();
+  }
+  int WaitForEvents(pollfd* fds, nfds_t count, int clockMs, int realMs) override {
+    int events = clock_.WaitForEvents(fds, count, clockMs, realMs);
+    Check();
+    return events;
+  }
+
+ private:
+  void Check() {
+    if (!event_ || SecondsSinceMidnight() < atSecond_) return;
+    std::function<void()> event = std::move(event_);
+    event_ = nullptr;
+    event();
+  }
+  host::FakeClock& clock_;
+  double atSecond_;
+  std::function<void()> event_;
+};
+
+// The caller's board wrote a DORINFO1.DEF, which the exit writes back.
+void BoardCall(DoorKit& kit, const testing::ScratchDir& dir) {
+  dir.Write("DORINFO1.DEF", "THE BOARD\r\nSYSOP\r\nNAME\r\nCOM1\r\n2400 BAUD,N,8,1\r\n0\r\nJOHN\r\nDOE\r\n"
+                            "SPRINGFIELD, IL\r\n1\r\n110\r\n60\r\n");
+  kit.config.dropFileType = "RBBS";
+  kit.config.dropFilePath = (dir.path() / "DORINFO1.DEF").string();
+  kit.caller.city = "SPRINGFIELD, IL";
+  kit.caller.securityLevel = 110;
+  const host::DateTime now = kit.clock.Now();
+  kit.state.endMinute = now.hour * 60 + now.minute + 60;
+}
+
+// Texts that the door sends until the call ends; false when they all went.
+bool SendUntilTheCallEnds(DoorKit& kit, size_t pieces) {
+  try {
+    for (size_t k = 0; k < pieces; ++k) SendRemote(kit, "a screen line the caller never reads " + std::to_string(k) + "\r\n");
+    return false;
+  } catch (const DoorEnded&) {
+    return true;
+  }
+}
+
+// A caller who stops reading: the line fills and takes nothing more, and
+// after the keyboard time-out by the clock (no real wait) the call ends as
+// on a lost carrier, logged, with the drop file written back. So on every
+// kind of line: one that passes the door's bytes as they are, and the ones
+// that encode them first (telnet, UTF-8).
+TEST(LineStall, ACallerWhoStopsReadingEndsTheCallAfterTheKeyboardTimeOut) {
+  const struct {
+    const char* kind;
+    const char* entry;
+    bool utf8;
+  } lines[] = {
+      {"plain", "fd:", false},
+      {"telnet", "telnet:fd:", false},
+      {"UTF-8", "fd:", true},
+  };
+  for (const auto& line : lines) {
+    SCOPED_TRACE(line.kind);
+    KitFixture f(true, 1, line.entry);
+    ASSERT_TRUE(f.kit().line);
+    if (line.utf8) f.kit().line->SetUtf8(true);
+    testing::ScratchDir dir;
+    BoardCall(f.kit(), dir);
+    std::vector<std::string> logged;
+    f.kit().hooks.logError = [&](std::string_view text) { logged.emplace_back(text); };
+    f.StopReading();
+    const double start = f.clock().SecondsSinceMidnight();
+
+    ASSERT_TRUE(SendUntilTheCallEnds(f.kit(), 1000000));
+    const double waited = f.clock().SecondsSinceMidnight() - start;
+    EXPECT_GE(waited, 300);
+    EXPECT_LT(waited, 300 + 3 + 31);  // the time-out, the exit's own pauses, and one step of the watch
+    EXPECT_EQ(logged, std::vector<std::string>{"User Stopped Reading."});
+    EXPECT_EQ(f.kit().state.baudRate, 1);  // the lost-carrier exit
+    bool dropped = false;
+    for (int row = 1; row <= 23; ++row) dropped = dropped || f.screen().RowText(row).starts_with("Carrier Dropped...");
+    EXPECT_TRUE(dropped);
+    const std::string drop = testing::ScratchDir::Read(dir.path() / "DORINFO1.DEF");
+    EXPECT_TRUE(drop.ends_with("\r\n 55 \r\n")) << drop;  // the minutes left, written back
+    EXPECT_TRUE(f.kit().startupMessages.empty()) << f.kit().startupMessages.front();  // written back without a fault
+  }
+}
+
+// A caller who stops reading for less than the time-out (less one step of
+// the watch, a tenth of it) and reads again keeps the call, and gets every
+// byte, on a line that passes them as they are and on one that encodes them.
+TEST(LineStall, APauseShorterThanTheTimeOutKeepsTheCallAndEveryByte) {
+  for (const char* entry : {"fd:", "telnet:fd:"}) {
+    for (int pauseSeconds : {60, 240}) {
+      SCOPED_TRACE(std::string(entry) + " " + std::to_string(pauseSeconds) + " s");
+      KitFixture f(true, 1, entry);
+      ASSERT_TRUE(f.kit().line);
+      f.Sent();  // a telnet line's greeting
+      f.kit().hooks.logError = [](std::string_view text) { ADD_FAILURE() << text; };
+      f.StopReading();
+      ClockWithEvent clock(f.clock(), f.clock().SecondsSinceMidnight() + pauseSeconds, [&] { f.ResumeReading(); });
+      DoorKit kit(f.kit().console, clock, f.kit().files, f.kit().commands, f.kit().map);
+      kit.state = f.kit().state;
+      kit.hooks = f.kit().hooks;
+      kit.line = std::move(f.kit().line);
+
+      std::string expected;
+      for (int k = 0; k < 20000; ++k) expected += "line " + std::to_string(k) + "\r\n";
+      try {
+        for (size_t at = 0; at < expected.size(); at += 37) SendRemote(kit, expected.substr(at, 37));
+        WaitOutputDrained(kit);
+      } catch (const DoorEnded&) {
+        ADD_FAILURE() << "the call ended";
+      }
+      f.kit().line = std::move(kit.line);
+      EXPECT_EQ(f.Sent(), expected);
+    }
+  }
+}
+
+// The drain at the door's exit waits no longer for a caller who has stopped reading.
+TEST(LineStall, TheDrainAtTheExitEndsForACallerWhoStoppedReading) {
+  KitFixture f(true);
+  std::vector<std::string> logged;
+  f.kit().hooks.logError = [&](std::string_view text) { logged.emplace_back(text); };
+  f.kit().config.dropFileType = "LOCAL";
+  f.StopReading();
+  // A socket that holds a few kilobytes: what the transmit queue holds beyond them stays queued.
+  const int socketBytes = 4096;
+  ASSERT_EQ(setsockopt(f.kit().line->outputFd(), SOL_SOCKET, SO_SNDBUF, &socketBytes, sizeof socketBytes), 0);
+  const std::string chunk(1000, 'q');
+  while (f.kit().line->Queue(chunk)) {
+  }
+  const double start = f.clock().SecondsSinceMidnight();
+  EXPECT_THROW(WaitOutputDrained(f.kit()), DoorEnded);
+  EXPECT_GE(f.clock().SecondsSinceMidnight() - start, 300);
+  EXPECT_EQ(logged, std::vector<std::string>{"User Stopped Reading."});
 }
 
 }  // namespace

@@ -2,6 +2,11 @@
 
 #include <gtest/gtest.h>
 
+#include <cstdint>
+#include <cstdlib>
+#include <string>
+#include <vector>
+
 #include "link/comm_port.h"
 #include "link/drop_dispatch.h"
 #include "link/kit_fixture.h"
@@ -142,6 +147,66 @@ TEST_F(StartupTest, ALocalDoorSysCallStartsWithTheCommonSettings) {
   EXPECT_EQ(fixture.kit().caller.callClock, "10:15");
   EXPECT_EQ(fixture.kit().caller.userName, "JOHN DOE");
   EXPECT_EQ(fixture.kit().config.boardName, "The Board");
+}
+
+// Numbers of the command line that fit no field of the door give the
+// start-up failure line of the port, never a value made up by the
+// conversion: a locked rate the line cannot run at, an IRQ or address the
+// driver refuses. With only one of IRQ and address nothing changes.
+TEST_F(StartupTest, NumbersThatFitNoFieldEndWithTheStartUpFailureLine) {
+  std::string remote = ScratchDir::Read(dir_.path() / "DOOR.SYS");
+  remote.replace(0, 5, "COM1:");
+  dir_.Write("DOOR.SYS", remote);
+  struct Case {
+    std::string options;
+    std::string line;
+    int32_t locked;
+  } cases[] = {
+      {"LOCKED:3E9", "Error -5 opening comm port", 0},
+      {"LOCKED:1E999", "Error -5 opening comm port", 0},
+      {"LOCKED:-2147483649", "Error -5 opening comm port", 0},
+      {"LOCKED:38400.9", "Error -2 opening comm port", 38400},  // fits: the device is missing
+      {"IRQ=9E9 ADDR=&H2E8", "Not able to set new IRQ and Address", 0},
+      {"IRQ=1E999 ADDR=&H2E8", "Not able to set new IRQ and Address", 0},
+      {"IRQ=5 ADDR=&H123456789", "Not able to set new IRQ and Address", 0},
+      {"IRQ=-9E9 ADDR=&H2E8", "Not able to set new IRQ and Address", 0},
+      {"IRQ=9E9", "Error -2 opening comm port", 0},  // alone it changes nothing
+      {"ADDR=&H123456789", "Error -2 opening comm port", 0},
+  };
+  for (const Case& c : cases) {
+    KitFixture fixture(false);
+    fixture.map().SetComPort(1, "/nonexistent/tty");
+    const std::vector<std::string> lines = StartUp(fixture, "DOORCONF.CFG " + c.options);
+    ASSERT_FALSE(lines.empty()) << c.options;
+    EXPECT_EQ(lines.back(), c.line) << c.options;  // after the system's reason for a missing device
+    EXPECT_EQ(fixture.kit().config.lockedRate, c.locked) << c.options;
+  }
+}
+
+// A local call opens no port: a locked rate that fits nothing is not looked at.
+TEST_F(StartupTest, ALocalCallStartsWhateverTheLockedRate) {
+  KitFixture fixture(false);
+  EXPECT_TRUE(StartUp(fixture, "DOORCONF.CFG LOCKED:3E9").empty());
+  EXPECT_EQ(fixture.kit().config.lockedRate, 0);
+  EXPECT_FALSE(fixture.kit().config.lockedRateFits);
+}
+
+// However many minutes the board grants, the end minute stays a number
+// that the time watch can count with.
+TEST_F(StartupTest, TheEndMinuteOfAnyGrantStaysInItsRange) {
+  std::string drop = ScratchDir::Read(dir_.path() / "DOOR.SYS");
+  const size_t at = drop.find("\r\n600\r\n10\r\n");
+  ASSERT_NE(at, std::string::npos);
+  for (const std::string minutes : {"2147483647", "-2147483648"}) {
+    std::string granted = drop;
+    granted.replace(at, 12, "\r\n600\r\n" + minutes + "\r\n");
+    dir_.Write("DOOR.SYS", granted);
+    KitFixture fixture(false);
+    fixture.clock().Set(host::DateTime{2026, 12, 31, 23, 59, 0, 4});
+    EXPECT_TRUE(StartUp(fixture, "DOORCONF.CFG").empty()) << minutes;
+    EXPECT_EQ(std::abs(fixture.kit().state.endMinute), INT32_MAX / 2) << minutes;
+    EXPECT_EQ(fixture.kit().state.minutesAtStart, std::stoi(minutes));
+  }
 }
 
 TEST(CommPort, PortTablesAndRateValues) {

@@ -18,6 +18,7 @@ class ScriptedEvents : public screen::EventSource {
   host::LocalInput Next() override;
   void Add(host::LocalInput input) { script_.push_back(std::move(input)); }
   size_t left() const { return script_.size(); }
+  void Clear() { script_.clear(); }
 
  private:
   std::deque<host::LocalInput> script_;

@@ -4,13 +4,16 @@
 
 #include <gtest/gtest.h>
 
+#include <filesystem>
 #include <functional>
+#include <optional>
 #include <string>
 #include <utility>
 #include <vector>
 
 #include "server/server_fixture.h"
 #include "support/forwarding_file_system.h"
+#include "support/held_by_another.h"
 #include "text/fields.h"
 
 namespace kesl::server {
@@ -224,9 +227,12 @@ TEST_F(DeleteRequests, GivingUpOrGoingBackDeletesNothing) {
 
 TEST_F(DeleteRequests, WaitsForTheBusyMarkersAndSaysWhenThereIsNothing) {
   f.dir().Write("USEROFRL.DAT", kThreeRequests);
-  f.dir().Write("MUOL.LOK", "");
+  std::optional<testing::HeldByAnother> processing;
+  processing.emplace(f.dir().path() / "MUOL.LOK", "");
   watch.atKey = [&](size_t key) {
-    if (key == 1) std::filesystem::remove(f.dir().path() / "MUOL.LOK");
+    if (key != 1) return;
+    processing.reset();
+    std::filesystem::remove(f.dir().path() / "MUOL.LOK");
   };
   f.Script(Key("\r"), Key("\x1b"), Key("\r"));
   Run(DeleteUserRequest);
@@ -241,6 +247,32 @@ TEST_F(DeleteRequests, WaitsForTheBusyMarkersAndSaysWhenThereIsNothing) {
     EXPECT_TRUE(Shown(0, "No Old Files Found."));
     EXPECT_FALSE(f.Exists("WAITREQF.DAT"));
   }
+}
+
+// A marker or temporary file that nobody holds was left by a program that
+// was stopped: no alert waits for it; it is removed and logged in
+// KESL_FRS.ERR, and the deletion goes on.
+TEST_F(DeleteRequests, LeftoversOfStoppedProgramsAreRemovedLoggedAndNotWaitedFor) {
+  server.settings.workDir = f.dir().str();  // where KESL_FRS.ERR is
+  f.dir().Write("USEROFRL.DAT", kThreeRequests);
+  f.dir().Write("95E9.OLR", "x");
+  f.dir().Write("MUOL.LOK", "");
+  f.dir().Write("USEROFRL.NEW", "1F0.OLR,ANN SMITH,12-28-2026\r\n");
+  // JOHN DOE, the second line of the list; OK to the question.
+  f.Script(Extended(host::scan::kDown), Key("\r"), Key("\r"));
+  Run(DeleteUserRequest);
+  EXPECT_FALSE(Shown(0, "locked."));
+  EXPECT_EQ(f.Read("USEROFRL.DAT"), "1F0.OLR,ANN SMITH,12-28-2026\r\nB0B.OLR,BOB,12-30-2026\r\n");
+  EXPECT_FALSE(f.Exists("95E9.OLR"));
+  EXPECT_FALSE(f.Exists("MUOL.LOK"));
+  EXPECT_FALSE(f.Exists("USEROFRL.NEW"));
+  std::vector<std::string> errors;
+  const std::string log = f.Read("KESL_FRS.ERR");
+  for (size_t at = 0, end; (end = log.find("\r\n", at)) != std::string::npos; at = end + 2)
+    errors.push_back(log.substr(at, end - at));
+  ASSERT_EQ(errors.size(), 2u) << f.Read("KESL_FRS.ERR");
+  EXPECT_TRUE(errors[0].ends_with(" KESL_FRS v1.0: File MUOL.LOK Left Over, Removed")) << errors[0];
+  EXPECT_TRUE(errors[1].ends_with(" KESL_FRS v1.0: File USEROFRL.NEW Left Over, Removed")) << errors[1];
 }
 
 TEST_F(DeleteRequests, ALineRemovedByTheOtherSideMeanwhileDeletesNothing) {

@@ -214,7 +214,7 @@ int DoorNode(const std::string& code, const std::string& name, int delayMs, bool
   std::this_thread::sleep_for(std::chrono::milliseconds(delayMs));
   const std::string list = code + ".OLR";
   if (replaceOld) {
-    while (exchange::FirstBusyMarker(files)) std::this_thread::sleep_for(std::chrono::milliseconds(1));
+    while (exchange::FindBusyMarker(files).busy) std::this_thread::sleep_for(std::chrono::milliseconds(1));
     exchange::DeleteShared(files, list);
     exchange::RewriteResult removed = exchange::RewriteFile(
         files, "USEROFRL.DAT", "USEROFRL.TMP",

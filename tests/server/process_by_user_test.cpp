@@ -496,9 +496,9 @@ class CopyWatch final : public testing::ForwardingFileSystem {
     shownAtCopy.emplace_back(source, ShownRow23());
     return real_.Copy(source, target);
   }
-  int Open(std::string_view path, host::FileMode mode, host::File* file, int recordLength) override {
+  int OpenNew(std::string_view path, host::File* file) override {
     if (path.ends_with(tools::kZipTemporaryName)) shownAtComment.push_back(ShownRow23());
-    return real_.Open(path, mode, file, recordLength);
+    return real_.OpenNew(path, file);
   }
   std::vector<std::pair<std::string, std::string>> shownAtCopy;  // source, row 23 on the terminal
   std::vector<std::string> shownAtComment;                       // row 23 when TEMP.$$$ is made

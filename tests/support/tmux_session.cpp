@@ -127,6 +127,15 @@ bool TmuxSession::WaitFor(const std::string& text, int timeoutMs) const {
   return Capture().find(text) != std::string::npos;
 }
 
+bool TmuxSession::WaitForInHistory(const std::string& text, int timeoutMs) const {
+  for (int waited = 0; waited < timeoutMs; waited += 50) {
+    if (CaptureWithHistory().find(text) != std::string::npos) return true;
+    timespec pause{0, 50 * 1000 * 1000};
+    nanosleep(&pause, nullptr);
+  }
+  return CaptureWithHistory().find(text) != std::string::npos;
+}
+
 void TmuxSession::SendKeys(const std::vector<std::string>& keys) const {
   std::vector<std::string> arguments = {"send-keys"};
   arguments.insert(arguments.end(), keys.begin(), keys.end());

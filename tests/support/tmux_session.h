@@ -22,6 +22,9 @@ class TmuxSession {
   std::string CaptureWithHistory() const;
   // Waits until the text is on the pane; false after the timeout.
   bool WaitFor(const std::string& text, int timeoutMs) const;
+  // The same with the lines that scrolled off: for what a program wrote
+  // before it ended, which tmux may put on the pane only after the end.
+  bool WaitForInHistory(const std::string& text, int timeoutMs) const;
   void SendKeys(const std::vector<std::string>& keys) const;
   // True once the pane's program has ended (tmux may not have reaped it yet:
   // under load its notice of the end can come late, so this looks at the process).

@@ -3,7 +3,9 @@
 #include <gtest/gtest.h>
 
 #include <cmath>
+#include <cstdint>
 #include <initializer_list>
+#include <optional>
 
 #include "host/run_time_error.h"
 
@@ -102,6 +104,23 @@ TEST(TextNumericValue, ExtremeMagnitudes) {
       EXPECT_EQ(e.number, host::run_time::kOverflow) << "text \"" << text << "\"";
     }
   }
+}
+
+// A value for a 32-bit field of an option: its fraction dropped; nothing
+// when it fits no such field, without the run-time error of the value.
+TEST(TextWholeValue, FitsA32BitFieldOrIsNothing) {
+  struct Whole {
+    const char* text;
+    std::optional<int32_t> value;
+  } cases[] = {
+      {"38400", 38400},           {" 12.7", 12},           {"-3.9", -3},
+      {"2147483647", INT32_MAX},  {"2147483647.9", INT32_MAX}, {"-2147483648", INT32_MIN},
+      {"2147483648", std::nullopt}, {"-2147483649", std::nullopt}, {"3E9", std::nullopt},
+      {"9E9", std::nullopt},      {"1E999", std::nullopt}, {"-1D400", std::nullopt},
+      {"&H123456789", std::nullopt}, {"&HFFFF", -1},       {"abc", 0},
+      {"", 0},                    {"1E-999", 0},
+  };
+  for (const Whole& c : cases) EXPECT_EQ(WholeValue(c.text), c.value) << c.text;
 }
 
 }  // namespace

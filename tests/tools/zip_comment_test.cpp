@@ -11,6 +11,7 @@
 #include "host/file_system.h"
 #include "host/host_map.h"
 #include "support/forwarding_file_system.h"
+#include "support/held_by_another.h"
 #include "support/scratch_dir.h"
 
 namespace kesl::tools {
@@ -177,10 +178,27 @@ TEST_F(ZipCommentTest, ALeftoverTemporaryFileGivesNoByte) {
   Put("sub/GAME.ZIP", body + Le16(0));
   Put("sub/TEMP.$$$", std::string(100000, 'L'));
   Put("TEMP.$$$", "the current directory's is not touched");
-  EXPECT_TRUE(WriteZipComment(files_, "SUB\\GAME.ZIP", "c").ok());
+  ZipCommentResult result = WriteZipComment(files_, "SUB\\GAME.ZIP", "c");
+  EXPECT_TRUE(result.ok());
+  EXPECT_TRUE(result.removedLeftover);  // for the log of the program that ran it
   EXPECT_EQ(Read("sub/GAME.ZIP"), body + Le16(1) + "c");
   EXPECT_FALSE(Exists("sub/TEMP.$$$"));
   EXPECT_EQ(Read("TEMP.$$$"), "the current directory's is not touched");
+  EXPECT_FALSE(WriteZipComment(files_, "SUB\\GAME.ZIP", "d").removedLeftover);
+}
+
+// Another program comments an archive of the same directory now and holds
+// its TEMP.$$$: this call leaves both its file and this archive alone.
+TEST_F(ZipCommentTest, ATemporaryFileHeldByAnotherProgramIsLeftAlone) {
+  const std::string archive = Archive("data", "old");
+  Put("GAME.ZIP", archive);
+  testing::HeldByAnother other(scratch_.path() / "TEMP.$$$", "the other program's archive, half written");
+  ZipCommentResult result = WriteZipComment(files_, "GAME.ZIP", "new");
+  EXPECT_EQ(result.outcome, ZipCommentOutcome::kFileError);
+  EXPECT_EQ(result.error, host::dos_error::kFileExists);
+  EXPECT_FALSE(result.removedLeftover);
+  EXPECT_EQ(Read("GAME.ZIP"), archive);
+  EXPECT_EQ(Read("TEMP.$$$"), "the other program's archive, half written");
 }
 
 TEST_F(ZipCommentTest, AFailedReplaceKeepsTheArchive) {
