@@ -5,6 +5,7 @@
 #include <fstream>
 #include <sstream>
 
+#include "host/dos_path.h"
 #include "support/fuzz_check.h"
 
 namespace kesl::fuzz {
@@ -50,11 +51,13 @@ ScratchArea::ScratchArea(std::string_view name) {
   for (const char* sentinel : kSentinels) WriteFile(fs::path(fence_) / sentinel, std::string("sentinel ") + sentinel + "\r\n");
   outside_ = Snapshot();
   fs::current_path(work_);
+  host::NoteCurrentDirectoryChanged();
 }
 
 ScratchArea::~ScratchArea() {
   std::error_code ec;
   fs::current_path("/", ec);
+  host::NoteCurrentDirectoryChanged();
   fs::remove_all(fence_, ec);
 }
 
@@ -68,6 +71,7 @@ void ScratchArea::ClearWork() const {
   }
   Check(fs::is_empty(work_, ec), "the work directory cannot be emptied");
   fs::current_path(work_, ec);
+  host::NoteCurrentDirectoryChanged();
   Check(!ec, "the work directory cannot be made current");
 }
 

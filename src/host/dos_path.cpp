@@ -5,6 +5,7 @@
 #include <unistd.h>
 
 #include <algorithm>
+#include <atomic>
 #include <cctype>
 #include <climits>
 #include <cstdio>
@@ -65,6 +66,10 @@ std::string RealPlace(const std::string& hostPath) {
   return "";
 }
 
+// Counts the changes of the current directory made through
+// ChangeCurrentDirectory; a resolver reads the directory again when it moved.
+std::atomic<unsigned> cwdChanges{1};
+
 std::string DropTrailingDot(std::string name) {
   if (!name.empty() && name.back() == '.' && name != "." && name != "..") name.pop_back();
   return name;
@@ -83,6 +88,14 @@ std::string CurrentDirectory() {
   if (getcwd(buffer, sizeof buffer) == nullptr) return "/";
   return buffer;
 }
+
+bool ChangeCurrentDirectory(const std::string& hostPath) {
+  if (chdir(hostPath.c_str()) != 0) return false;
+  NoteCurrentDirectoryChanged();
+  return true;
+}
+
+void NoteCurrentDirectoryChanged() { ++cwdChanges; }
 
 bool IsDirectory(const std::string& hostPath) {
   struct stat st;
@@ -171,12 +184,24 @@ DriveBackend& PathResolver::ImageOf(const std::string& imagePath) const {
   return *backend;
 }
 
+const std::string& PathResolver::Cwd() const {
+  const unsigned changes = cwdChanges.load();
+  if (cwdGeneration_ != changes || cwd_.empty()) {
+    cwd_ = CurrentDirectory();
+    cwdGeneration_ = changes;
+  }
+  return cwd_;
+}
+
+bool PathResolver::DriveIsImage(char letter) const {
+  struct stat st;
+  return stat(map_.Drive(letter)->directory.c_str(), &st) == 0 && S_ISREG(st.st_mode);
+}
+
 bool PathResolver::OnImage(const std::string& hostPath) const {
   std::string below;
   std::optional<char> letter = map_.DriveOfHostPath(hostPath, &below);
-  if (!letter) return false;
-  struct stat st;
-  return stat(map_.Drive(*letter)->directory.c_str(), &st) == 0 && S_ISREG(st.st_mode);
+  return letter && DriveIsImage(*letter);
 }
 
 DriveBackend& PathResolver::BackendOf(const std::string& hostPath) const {
@@ -198,13 +223,37 @@ std::string PathResolver::MatchEntry(const std::string& hostDirectory, std::stri
   return MatchEntryName(image.Names(hostDirectory), image.LongNames(hostDirectory), component);
 }
 
+std::string PathResolver::MatchComponent(const std::string& hostDirectory, std::string_view component,
+                                         bool onImage, EntryKind* kind) const {
+  *kind = EntryKind::kUnknown;
+  if (onImage) {
+    DriveBackend& image = BackendOf(hostDirectory);
+    return MatchEntryName(image.Names(hostDirectory), image.LongNames(hostDirectory), component);
+  }
+  if (component.empty()) return "";
+  // The name as written costs one lstat, which also tells a link or a directory.
+  struct stat st;
+  if (lstat(JoinPath(hostDirectory, std::string(component)).c_str(), &st) == 0) {
+    *kind = S_ISLNK(st.st_mode) ? EntryKind::kLink : S_ISDIR(st.st_mode) ? EntryKind::kDirectory : EntryKind::kOther;
+    return std::string(component);
+  }
+  return MatchEntryName(ListDirectoryNames(hostDirectory), {}, component);
+}
+
 bool PathResolver::IsDirectoryPath(const std::string& hostPath) const {
   if (!OnImage(hostPath)) return IsDirectory(hostPath);
   std::optional<DriveEntry> entry = BackendOf(hostPath).Stat(hostPath);
   return entry && entry->directory;
 }
 
-ResolvedPath PathResolver::Resolve(std::string_view dosPath) const {
+ResolvedPath PathResolver::Resolve(std::string_view dosPath) const { return Walk(dosPath, nullptr); }
+
+ResolvedPath PathResolver::ResolveToOpen(std::string_view dosPath, bool* asWritten) const {
+  *asWritten = false;
+  return Walk(dosPath, asWritten);
+}
+
+ResolvedPath PathResolver::Walk(std::string_view dosPath, bool* asWritten) const {
   ResolvedPath result;
   if (dosPath.empty()) {
     result.error = dos_error::kFileNotFound;
@@ -213,7 +262,7 @@ ResolvedPath PathResolver::Resolve(std::string_view dosPath) const {
 
   std::string base;
   std::string_view rest = dosPath;
-  const std::string cwd = CurrentDirectory();
+  const std::string& cwd = Cwd();
   if (dosPath.size() >= 2 && dosPath[1] == ':' && std::isalpha(static_cast<unsigned char>(dosPath[0]))) {
     const DriveMapping* drive = map_.Drive(dosPath[0]);
     if (drive == nullptr) {
@@ -228,32 +277,63 @@ ResolvedPath PathResolver::Resolve(std::string_view dosPath) const {
   } else if (dosPath[0] == '/') {
     base = "/";
   } else if (dosPath[0] == '\\') {
-    const DriveMapping* drive = map_.Drive(CurrentDrive());
     std::string below;
-    base = (drive && map_.DriveOfHostPath(cwd, &below)) ? drive->directory : "/";
+    const std::optional<char> cwdDrive = map_.DriveOfHostPath(cwd, &below);
+    const DriveMapping* drive = map_.Drive(cwdDrive.value_or('C'));
+    base = (drive && cwdDrive) ? drive->directory : "/";
   } else {
     base = cwd;
   }
+
+  // Whether each drive met on the way is an image, asked once per path.
+  signed char image[26];
+  std::fill(std::begin(image), std::end(image), -1);
+  auto onImage = [&](const std::string& hostPath) {
+    std::string below;
+    const std::optional<char> letter = map_.DriveOfHostPath(hostPath, &below);
+    if (!letter) return false;
+    signed char& known = image[*letter - 'A'];
+    if (known < 0) known = DriveIsImage(*letter) ? 1 : 0;
+    return known == 1;
+  };
+  auto isDirectory = [&](const std::string& hostPath) {
+    if (!onImage(hostPath)) return IsDirectory(hostPath);
+    std::optional<DriveEntry> entry = BackendOf(hostPath).Stat(hostPath);
+    return entry && entry->directory;
+  };
 
   std::vector<std::string> parts = SplitPathComponents(rest);
   std::string current = base;
   std::string driveRoot;
   std::string below;
   if (auto letter = map_.DriveOfHostPath(base, &below)) driveRoot = map_.Drive(*letter)->directory;
+  // The base (a drive's directory, "/" or the current directory as the
+  // kernel gives it) holds no link of its own; a path whose every component
+  // was found to be no link cannot lead off its drive, and needs no check.
+  bool mayLeave = false;
 
   for (size_t i = 0; i < parts.size(); ++i) {
     const std::string& part = parts[i];
     const bool last = i + 1 == parts.size();
     if (part == ".") {
-      if (last) result.exists = IsDirectoryPath(current);
+      if (last) result.exists = isDirectory(current);
       continue;
     }
     if (part == "..") {
       if (current != driveRoot) current = Parent(current);
-      if (last) result.exists = IsDirectoryPath(current);
+      if (last) result.exists = isDirectory(current);
       continue;
     }
-    std::string entry = MatchEntry(current, part);
+    const bool inImage = onImage(current);
+    if (last && asWritten && !inImage) {
+      // The opener's open looks at the name as written: no lookup first.
+      current = JoinPath(current, part);
+      result.exists = true;
+      *asWritten = true;
+      break;
+    }
+    EntryKind kind;
+    std::string entry = MatchComponent(current, part, inImage, &kind);
     if (entry.empty()) {
       if (!last) {
         result.error = dos_error::kPathNotFound;
@@ -265,23 +345,24 @@ ResolvedPath PathResolver::Resolve(std::string_view dosPath) const {
       result.exists = false;
       break;
     }
+    if (kind == EntryKind::kUnknown || kind == EntryKind::kLink) mayLeave = true;
     current = JoinPath(current, entry);
     if (last) {
       result.exists = true;
-    } else if (!IsDirectoryPath(current)) {
+    } else if (kind != EntryKind::kDirectory && !isDirectory(current)) {  // an image file may be a drive
       result.error = dos_error::kPathNotFound;
       for (size_t j = i + 1; j < parts.size(); ++j) current = JoinPath(current, parts[j]);
       result.hostPath = current;
       return result;
     }
   }
-  if (parts.empty()) result.exists = IsDirectoryPath(current);
+  if (parts.empty()) result.exists = isDirectory(current);
 
   result.hostPath = current;
   if (auto letter = map_.DriveOfHostPath(current, &below)) {
     result.drive = *letter;
-    result.readOnly = map_.Drive(*letter)->cdrom || OnImage(current);
-    if (LeavesDrive(current)) {
+    result.readOnly = map_.Drive(*letter)->cdrom || onImage(current);
+    if (mayLeave && LeavesDrive(current)) {
       // A symbolic link that leads off the drive is no entry of it: missing,
       // or a missing directory on the way when one before the last leads off.
       result.exists = false;
@@ -332,7 +413,7 @@ std::string PathResolver::DosPathOf(const std::string& hostPath) const {
 
 char PathResolver::CurrentDrive() const {
   std::string below;
-  return map_.DriveOfHostPath(CurrentDirectory(), &below).value_or('C');
+  return map_.DriveOfHostPath(Cwd(), &below).value_or('C');
 }
 
 }  // namespace kesl::host

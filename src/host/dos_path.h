@@ -45,6 +45,12 @@ class PathResolver {
   PathResolver& operator=(const PathResolver&) = delete;
 
   ResolvedPath Resolve(std::string_view dosPath) const;
+  // Resolve for a caller about to open the path: when the last component
+  // is a plain name in a host directory, it is taken as written without a
+  // look (*asWritten set, exists true). The caller then opens exactly that
+  // name, its last component no link (File::OpenExisting), and calls
+  // Resolve when that fails, which finds the entry as the file comment says.
+  ResolvedPath ResolveToOpen(std::string_view dosPath, bool* asWritten) const;
 
   // The DOS form of an absolute host path, for display: drive letter, ":\",
   // the 8.3 names of the components. Outside every drive the letter is C.
@@ -81,7 +87,22 @@ class PathResolver {
   bool IsDirectoryPath(const std::string& hostPath) const;
 
  private:
+  // What the lookup of one component learnt of the entry it found.
+  enum class EntryKind { kUnknown, kDirectory, kOther, kLink };
+  ResolvedPath Walk(std::string_view dosPath, bool* asWritten) const;
+  // The directory of drive `letter` is an image file (one stat).
+  bool DriveIsImage(char letter) const;
+  // MatchEntry, told whether the directory lies in an image; *kind says
+  // what the entry is when the lookup learnt it on the way.
+  std::string MatchComponent(const std::string& hostDirectory, std::string_view component, bool onImage,
+                             EntryKind* kind) const;
+  // The current directory, read again only after it changed through
+  // ChangeCurrentDirectory (by any resolver of the process).
+  const std::string& Cwd() const;
   DriveBackend& ImageOf(const std::string& imagePath) const;
+
+  mutable std::string cwd_;
+  mutable unsigned cwdGeneration_ = 0;
 
   const HostMap& map_;
   mutable DirectoryBackend directories_;
@@ -108,6 +129,13 @@ std::vector<std::string> SplitPathComponents(std::string_view path);
 std::string JoinPath(const std::string& dir, const std::string& name);
 // The process's current directory ("/" when it cannot be read).
 std::string CurrentDirectory();
+// Makes a host directory the process's current one (chdir), and has every
+// PathResolver read the current directory again; false (errno set) when
+// it cannot. Changes of the current directory go through here.
+bool ChangeCurrentDirectory(const std::string& hostPath);
+// Has every PathResolver read the current directory again, after code that
+// cannot use ChangeCurrentDirectory changed it.
+void NoteCurrentDirectoryChanged();
 // True for an existing directory (symbolic links followed).
 bool IsDirectory(const std::string& hostPath);
 

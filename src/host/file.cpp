@@ -115,23 +115,42 @@ int File::OpenWithFlags(const std::string& hostPath, FileMode mode, int flags, i
   int fd = open(hostPath.c_str(), flags | O_CLOEXEC, 0666);
   if (fd < 0) return OpenError(hostPath, errno);
   struct stat st;
-  if (fstat(fd, &st) == 0 && S_ISDIR(st.st_mode)) {
+  const bool known = fstat(fd, &st) == 0;
+  if (known && S_ISDIR(st.st_mode)) {
     close(fd);
     return dos_error::kAccessDenied;
   }
+  Adopt(fd, known ? static_cast<int64_t>(st.st_size) : 0, hostPath, mode, recordLength);
+  return 0;
+}
+
+bool File::OpenExisting(const std::string& hostPath, FileMode mode, int recordLength, bool readOnly) {
+  Close();
+  const int flags = readOnly ? O_RDONLY : OpenFlags(mode) & ~O_CREAT;
+  int fd = open(hostPath.c_str(), flags | O_NOFOLLOW | O_CLOEXEC);
+  if (fd < 0) return false;
+  struct stat st;
+  if (fstat(fd, &st) != 0 || !S_ISREG(st.st_mode)) {
+    close(fd);
+    return false;
+  }
+  Adopt(fd, static_cast<int64_t>(st.st_size), hostPath, mode, recordLength);
+  return true;
+}
+
+void File::Adopt(int fd, int64_t size, const std::string& hostPath, FileMode mode, int recordLength) {
   fd_ = fd;
   name_ = hostPath;
   mode_ = mode;
   recordLength_ = recordLength > 0 ? recordLength : kDefaultRecordLength;
   inputEnded_ = false;
-  position_ = mode == FileMode::kAppend ? static_cast<int64_t>(st.st_size) : 0;
+  position_ = mode == FileMode::kAppend ? size : 0;
   readBuffer_.clear();
   readPos_ = 0;
   writeBuffer_.clear();
   writeError_ = 0;
   partStart_ = 0;
   partLength_ = -1;
-  return 0;
 }
 
 int File::Close() {

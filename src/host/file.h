@@ -40,6 +40,13 @@ class File final : public ByteInput {
   // 3 missing directory, 5 access denied or a directory, ...). Any file this
   // object had open is closed first.
   int Open(const std::string& hostPath, FileMode mode, int recordLength = kDefaultRecordLength);
+  // Opens an existing regular file of a host path as Open does, but only
+  // when it is there by exactly that name and its last component is no
+  // symbolic link: nothing is made; with `readOnly` it is opened for
+  // reading only, as OpenPart opens it. False when it is not so opened
+  // (the object is then closed), whatever the reason: Open tells the error.
+  bool OpenExisting(const std::string& hostPath, FileMode mode, int recordLength = kDefaultRecordLength,
+                    bool readOnly = false);
   // Makes a new file for writing, in one step that fails with 80 (file
   // exists) when the name is taken: two programs can never both make it.
   int OpenNew(const std::string& hostPath);
@@ -112,6 +119,8 @@ class File final : public ByteInput {
 
  private:
   int OpenWithFlags(const std::string& hostPath, FileMode mode, int flags, int recordLength);
+  // Takes an open descriptor of a file that is no directory, `size` bytes long.
+  void Adopt(int fd, int64_t size, const std::string& hostPath, FileMode mode, int recordLength);
   bool FillReadBuffer();
   void DropReadBuffer();
 

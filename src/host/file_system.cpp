@@ -34,24 +34,42 @@ std::string DirectoryOf(const std::string& hostPath) {
 
 }  // namespace
 
+bool DosFileSystem::OpenAsWritten(std::string_view path, FileMode mode, int recordLength, bool readOnly, File* file,
+                                  ResolvedPath* resolved) {
+  bool asWritten = false;
+  *resolved = resolver_.ResolveToOpen(path, &asWritten);
+  if (!asWritten) return false;  // already looked up in full
+  if (!PathError(*resolved) && !(Writes(mode) && !readOnly && resolved->readOnly) &&
+      file->OpenExisting(resolved->hostPath, mode, recordLength, readOnly))
+    return true;
+  *resolved = Resolve(path);
+  return false;
+}
+
 bool DosFileSystem::Exists(std::string_view path) {
-  ResolvedPath resolved = Resolve(path);
-  if (PathError(resolved) || !resolved.exists) return false;
   File file;
+  ResolvedPath resolved;
+  if (OpenAsWritten(path, FileMode::kInput, File::kDefaultRecordLength, true, &file, &resolved)) return true;
+  if (PathError(resolved) || !resolved.exists) return false;
   return resolver_.BackendOf(resolved.hostPath).OpenForReading(resolved.hostPath, FileMode::kInput, &file) == 0;
 }
 
 int64_t DosFileSystem::Size(std::string_view path) {
-  ResolvedPath resolved = Resolve(path);
-  if (PathError(resolved) || !resolved.exists) return 0;
   File file;
+  ResolvedPath resolved;
+  if (OpenAsWritten(path, FileMode::kInput, File::kDefaultRecordLength, true, &file, &resolved)) return file.Size();
+  if (PathError(resolved) || !resolved.exists) return 0;
   if (resolver_.BackendOf(resolved.hostPath).OpenForReading(resolved.hostPath, FileMode::kInput, &file) != 0)
     return 0;
   return file.Size();
 }
 
 int DosFileSystem::Open(std::string_view path, FileMode mode, File* file, int recordLength) {
-  ResolvedPath resolved = Resolve(path);
+  ResolvedPath resolved;
+  if (OpenAsWritten(path, mode, recordLength, false, file, &resolved)) {
+    file->set_name(std::string(path));
+    return 0;
+  }
   if (int error = PathError(resolved)) return error;
   if (Writes(mode) && resolved.readOnly) return dos_error::kAccessDenied;
   int error = resolver_.OnImage(resolved.hostPath)
@@ -62,7 +80,11 @@ int DosFileSystem::Open(std::string_view path, FileMode mode, File* file, int re
 }
 
 int DosFileSystem::OpenToRead(std::string_view path, File* file) {
-  ResolvedPath resolved = Resolve(path);
+  ResolvedPath resolved;
+  if (OpenAsWritten(path, FileMode::kBinary, File::kDefaultRecordLength, true, file, &resolved)) {
+    file->set_name(std::string(path));
+    return 0;
+  }
   if (int error = PathError(resolved)) return error;
   if (!resolved.exists) return dos_error::kFileNotFound;
   int error = resolver_.BackendOf(resolved.hostPath).OpenForReading(resolved.hostPath, FileMode::kBinary, file);
@@ -165,7 +187,7 @@ int DosFileSystem::ChangeDir(std::string_view path) {
   if (int error = PathError(resolved)) return error;
   // A directory inside a disc image is no directory of the host to enter.
   if (!resolved.exists || !IsDirectory(resolved.hostPath)) return dos_error::kPathNotFound;
-  if (chdir(resolved.hostPath.c_str()) != 0) return Errno();
+  if (!ChangeCurrentDirectory(resolved.hostPath)) return Errno();
   return 0;
 }
 

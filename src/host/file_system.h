@@ -77,6 +77,11 @@ class DosFileSystem final : public FileSystem {
 
  private:
   int CopyFromImage(const std::string& source, const std::string& target);
+  // Opens an existing host file by the name as written, the one open
+  // answering for the lookup of the last component; true when opened, else
+  // *resolved holds the path looked up as Resolve looks it up.
+  bool OpenAsWritten(std::string_view path, FileMode mode, int recordLength, bool readOnly, File* file,
+                     ResolvedPath* resolved);
 
   const PathResolver& resolver_;
 };

@@ -1,5 +1,7 @@
 #include "support/scratch_dir.h"
 
+#include "host/dos_path.h"
+
 #include <cstdlib>
 #include <fstream>
 #include <sstream>
@@ -44,10 +46,14 @@ std::string ScratchDir::Read(const fs::path& file) {
   return text.str();
 }
 
-CurrentDir::CurrentDir(const fs::path& dir) : saved_(fs::current_path()) { fs::current_path(dir); }
+CurrentDir::CurrentDir(const fs::path& dir) : saved_(fs::current_path()) {
+  fs::current_path(dir);
+  host::NoteCurrentDirectoryChanged();
+}
 CurrentDir::~CurrentDir() {
   std::error_code ignored;
   fs::current_path(saved_, ignored);
+  host::NoteCurrentDirectoryChanged();
 }
 
 }  // namespace kesl::testing
