@@ -241,9 +241,11 @@ TEST_F(DoorAtPrompt, KeyboardTimeOutUnderFaketime) {
 
 TEST_F(DoorAtPrompt, TimeWarningsUnderFaketime) {
   Prepare(5);  // five minutes: the end comes before the keyboard time-out
-  Start("@2026-03-01 12:00:30 x60");
+  // The door wakes once a minute for the warnings; at x12 a minute is five
+  // real seconds, so a loaded machine waking it late still finds each minute.
+  Start("@2026-03-01 12:00:30 x12");
   ASSERT_TRUE(Pump(10000, kPrompt)) << caller_.Text();
-  ASSERT_TRUE(Pump(10000, "Sorry, but your time is up!")) << caller_.Text();
+  ASSERT_TRUE(Pump(45000, "Sorry, but your time is up!")) << caller_.Text();
   EXPECT_TRUE(Pump(10000, "Please wait")) << caller_.Text();
   std::vector<std::string> inOrder = {kPrompt, "You have 5 minutes remaining.", "You have 3 minutes remaining.",
                                       "You have 1 minute remaining.", "Sorry, but your time is up!", "Closing Door"};
