@@ -7,9 +7,9 @@
 // in the block, and compared letter case ignored without an upper-cased copy.
 #pragma once
 
-#include <sys/types.h>
 
 #include <cstddef>
+#include <cstdint>
 #include <string_view>
 #include <vector>
 

@@ -101,6 +101,13 @@ int LocalConsole::NextKeyDeadlineMs() const {
   return left < 0 ? 0 : static_cast<int>(left);
 }
 
+void LocalConsole::WaitForKey(int maxMs) {
+  pollfd pfd{keyboardFd(), POLLIN, 0};
+  if (pfd.fd < 0) return;
+  const int escMs = NextKeyDeadlineMs();
+  poll(&pfd, 1, escMs >= 0 && escMs < maxMs ? escMs : maxMs);
+}
+
 void LocalConsole::EnableMouse(bool on) {
   if (renderer_) renderer_->EnableMouse(on);
 }

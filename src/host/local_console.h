@@ -52,6 +52,9 @@ class LocalConsole {
   // Milliseconds until an unfinished key sequence completes by time-out (a
   // lone Esc), for the poll() time-out; -1 when none waits.
   int NextKeyDeadlineMs() const;
+  // Sleeps in poll() until the terminal has sent something, a lone Esc
+  // completes, a signal arrives or `maxMs` pass; at once when headless.
+  void WaitForKey(int maxMs);
 
   // Mouse reports on or off (off at start).
   void EnableMouse(bool on);

@@ -12,7 +12,7 @@
 
 namespace kesl::link {
 
-// Text from outside the system (a caller's name, what a caller typed, a
+// Text that comes from outside (a caller's name, what a caller typed, a
 // line of a request or waiting list) made fit to stand in coded text: it is
 // shown as it is, an "@" in it never starting a colour code or a macro,
 // a control byte (ESC, BEL, CR ...) never acting on a terminal: it shows as "?".

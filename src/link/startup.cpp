@@ -1,6 +1,5 @@
 #include "link/startup.h"
 
-#include <poll.h>
 
 #include <algorithm>
 #include <cstdint>
@@ -59,11 +58,10 @@ std::string ReadLocalValue(DoorKit& kit) {
     kit.console.Refresh();
     std::optional<std::string> key = kit.console.PollKey();
     if (!key) {
-      pollfd pfd{kit.console.keyboardFd(), POLLIN, 0};
-      int wait = kit.console.NextKeyDeadlineMs();
       // No terminal, or a signal to end: there is no call yet to end in order.
-      if (pfd.fd < 0 || !host::EndSignalReceived().empty() || host::HangUpReceived()) throw DoorEnded{0};
-      poll(&pfd, 1, wait >= 0 ? wait : 1000);
+      if (kit.console.keyboardFd() < 0 || !host::EndSignalReceived().empty() || host::HangUpReceived())
+        throw DoorEnded{0};
+      kit.console.WaitForKey(1000);
       continue;
     }
     if (key->size() != 1) continue;
