@@ -13,7 +13,7 @@
 #include "host/local_console.h"
 #include "host/run_time_error.h"
 #include "door/door_logs.h"
-#include "door/door_records.h"
+#include "door/door.h"
 #include "door/run_door.h"
 #include "link/door_commands.h"
 #include "link/door_kit.h"

@@ -13,7 +13,7 @@
 #include <thread>
 
 #include "door/description_search.h"
-#include "door/door_records.h"
+#include "door/door.h"
 #include "host/caller_line.h"
 #include "host/clock.h"
 #include "host/command_interpreter.h"

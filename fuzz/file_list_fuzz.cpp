@@ -11,7 +11,7 @@
 #include <string>
 #include <vector>
 
-#include "door/door_records.h"
+#include "door/door.h"
 #include "door/file_list.h"
 #include "host/byte_input.h"
 #include "host/run_time_error.h"
@@ -109,7 +109,7 @@ extern "C" int LLVMFuzzerTestOneInput(const uint8_t* data, size_t size) {
 
   if (lines.empty()) return 0;
   const std::vector<door::FilePlace> expected = ExpectedLastPage(lines);
-  // Colour codes, macros and control characters on a page may move or clear what is drawn.
+  // Color codes, macros and control characters on a page may move or clear what is drawn.
   bool plainPage = true;
   for (const door::FilePlace& place : door.call.filePage) plainPage = plainPage && Plain(place);
   for (int p = 0; p < door::DoorCall::kPagePlaces; ++p) {

@@ -1,8 +1,8 @@
 """The ten help pages of the main menu's H key, one per menu function.
 
 A page is at most 20 lines, so that the door's "Press [ANY KEY]" line still
-fits on the screen below it. Lines may carry "@X" colour codes; in the texts
-below, {K} marks a key (white) and {/} goes back to the text colour.
+fits on the screen below it. Lines may carry "@X" color codes; in the texts
+below, {K} marks a key (white) and {/} goes back to the text color.
 """
 
 WIDTH = 79

@@ -2,7 +2,7 @@
 
 Every screen has the same head: a double frame with a red title bar on row 2
 (the door writes disc names, titles and search counts into that bar in its own
-red-backed colours). Below the head, each screen keeps the door's places
+red-backed colors). Below the head, each screen keeps the door's places
 blank: the `place()` calls list them, and the canvas refuses art over them.
 """
 
@@ -99,8 +99,8 @@ MENU = [
 def main_menu():
     cv = Canvas()
     cv.box(1, 1, 12, 79, FRAME)
-    for i, (row, colour) in enumerate(zip(logo_rows("KESL"), (YELLOW, LIGHTRED, RED))):
-        cv.put(2 + i, 5, row.rstrip(), attr(colour))
+    for i, (row, color) in enumerate(zip(logo_rows("KESL"), (YELLOW, LIGHTRED, RED))):
+        cv.put(2 + i, 5, row.rstrip(), attr(color))
     cv.put(2, 40, "C D - R O M    F I L E    D O O R", attr(WHITE))
     cv.put(3, 40, "browse · tag · download · request", attr(LIGHTCYAN))
     cv.put(4, 40, "the CD-ROM library of this board", NOTE)

@@ -1,6 +1,6 @@
-"""A screen file drawn on a grid of cells and written in the door's colour codes.
+"""A screen file drawn on a grid of cells and written in the door's color codes.
 
-The door shows a screen file line by line through its colour-code interpreter
+The door shows a screen file line by line through its color-code interpreter
 ("@X" + background and foreground hex digits) and ends every line with CR LF,
 so a file of more than 22 lines would scroll the door's 23-row window. A
 canvas is 22 rows of 79 cells (a character and a PC attribute); `place()`
@@ -13,7 +13,7 @@ import re
 ROWS = 22
 COLS = 79
 
-# PC colour numbers
+# PC color numbers
 BLACK, BLUE, GREEN, CYAN, RED, MAGENTA, BROWN, LIGHTGRAY = range(8)
 DARKGRAY, LIGHTBLUE, LIGHTGREEN, LIGHTCYAN, LIGHTRED, LIGHTMAGENTA, YELLOW, WHITE = range(8, 16)
 
@@ -75,7 +75,7 @@ class Canvas:
         self.put(row, left, ends[0] + line * (right - left - 1) + ends[1], a)
 
     def tail(self, row, coded):
-        """Coded text (colour codes, macros) after the art of a row; nothing
+        """Coded text (color codes, macros) after the art of a row; nothing
         may stand to its right, since a macro's width is not known."""
         self.tails[row] = coded
 
@@ -91,10 +91,10 @@ class Canvas:
                     raise ValueError(f"art covers the door's place at row {row}, col {c}")
 
     def encode(self):
-        """The screen file: CP437 bytes, "@X" colour codes, CR LF line ends.
+        """The screen file: CP437 bytes, "@X" color codes, CR LF line ends.
 
         The first line clears the screen (the door shows most screens over the
-        one before); a line that leaves a background colour set, and the file
+        one before); a line that leaves a background color set, and the file
         itself, end in light gray on black.
         """
         self.check_places()

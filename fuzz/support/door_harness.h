@@ -9,7 +9,7 @@
 #include <string_view>
 #include <thread>
 
-#include "door/door_records.h"
+#include "door/door.h"
 #include "host/clock.h"
 #include "host/command_interpreter.h"
 #include "host/file_system.h"

@@ -13,7 +13,7 @@
 // drop-file reader did not fill is shown as it is (empty text, 0).
 #pragma once
 
-#include "door/door_records.h"
+#include "door/door.h"
 
 namespace kesl::door {
 

@@ -14,7 +14,7 @@
 // this check made are deleted however it ends.
 #pragma once
 
-#include "door/door_records.h"
+#include "door/door.h"
 
 namespace kesl::door {
 

@@ -3,7 +3,7 @@
 // choice logged. In request mode only off-line discs may be chosen.
 #pragma once
 
-#include "door/door_records.h"
+#include "door/door.h"
 
 namespace kesl::door {
 

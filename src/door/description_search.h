@@ -13,7 +13,7 @@
 #include <string_view>
 #include <vector>
 
-#include "door/door_records.h"
+#include "door/door.h"
 #include "host/file.h"
 
 namespace kesl::door {

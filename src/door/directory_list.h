@@ -2,7 +2,7 @@
 // 28 to a page in two columns, with the caller's choice read after each page.
 #pragma once
 
-#include "door/door_records.h"
+#include "door/door.h"
 
 namespace kesl::door {
 

@@ -6,7 +6,7 @@
 #include <string>
 #include <string_view>
 
-#include "door/door_records.h"
+#include "door/door.h"
 
 namespace kesl::door {
 

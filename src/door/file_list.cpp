@@ -181,8 +181,8 @@ void ShowFileList(Door& door, std::string_view listFile, std::string_view /*dirP
 void DrawFilePage(Door& door) {
   for (int p = 0; p < DoorCall::kPagePlaces; ++p) {
     const FilePlace& place = door.call.filePage[p];
-    auto coded = [&place](std::string_view letterColour) {
-      return "@X02" + place.name + std::string(letterColour) + place.letter + "@X0C" + place.size + "@X03  " +
+    auto coded = [&place](std::string_view letterColor) {
+      return "@X02" + place.name + std::string(letterColor) + place.letter + "@X0C" + place.size + "@X03  " +
              place.date + "@X02  " + text::PadOrCut(place.description, kDescriptionWidth);
     };
     int row = p + 4;

@@ -14,7 +14,7 @@
 
 #include <string_view>
 
-#include "door/door_records.h"
+#include "door/door.h"
 
 namespace kesl::door {
 

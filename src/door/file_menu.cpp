@@ -4,9 +4,9 @@
 
 #include "door/door_input.h"
 #include "door/door_messages.h"
-#include "door/tag_files.h"
-#include "door/tag_list.h"
-#include "door/tagging.h"
+#include "door/tag_store.h"
+#include "door/tag_list_view.h"
+#include "door/tag_key.h"
 #include "door/transfer.h"
 #include "link/output.h"
 

@@ -4,7 +4,7 @@
 // Enter goes on with the next page.
 #pragma once
 
-#include "door/door_records.h"
+#include "door/door.h"
 
 namespace kesl::door {
 

@@ -8,7 +8,7 @@
 #include "door/door_input.h"
 #include "door/door_logs.h"
 #include "door/door_messages.h"
-#include "door/tag_files.h"
+#include "door/tag_store.h"
 #include "door/transfer.h"
 #include "host/dos_name.h"
 #include "link/file_helpers.h"

@@ -2,7 +2,7 @@
 // choice (key R) and a run-time error that no step handles itself.
 #pragma once
 
-#include "door/door_records.h"
+#include "door/door.h"
 #include "host/run_time_error.h"
 
 namespace kesl::door {

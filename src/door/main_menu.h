@@ -3,7 +3,7 @@
 // way back to the board.
 #pragma once
 
-#include "door/door_records.h"
+#include "door/door.h"
 
 namespace kesl::door {
 

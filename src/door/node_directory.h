@@ -3,7 +3,7 @@
 // and the caller code.
 #pragma once
 
-#include "door/door_records.h"
+#include "door/door.h"
 
 namespace kesl::door {
 

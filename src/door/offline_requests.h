@@ -4,7 +4,7 @@
 // main menu then carries on through the directory and file lists.
 #pragma once
 
-#include "door/door_records.h"
+#include "door/door.h"
 
 namespace kesl::door {
 

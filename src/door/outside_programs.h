@@ -7,7 +7,7 @@
 
 #include <string>
 
-#include "door/door_records.h"
+#include "door/door.h"
 #include "host/command_interpreter.h"
 
 namespace kesl::door {

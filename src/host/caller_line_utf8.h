@@ -1,7 +1,7 @@
 // Inside the caller line: the conversion for a caller whose terminal is
 // UTF-8. The door's text is CP437; such a caller gets it as UTF-8, and
 // what it types comes back as CP437. Control codes (0x00-0x1F, 0x7F) and
-// ASCII pass unchanged both ways, so colour and cursor sequences keep
+// ASCII pass unchanged both ways, so color and cursor sequences keep
 // working. Never applied to a child's stream (Zmodem).
 #pragma once
 

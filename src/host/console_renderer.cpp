@@ -22,8 +22,8 @@
 namespace kesl::host {
 namespace {
 
-// PC colour number (0-7) to the ANSI/terminfo colour index.
-constexpr int kAnsiColour[8] = {0, 4, 2, 6, 1, 5, 3, 7};
+// PC color number (0-7) to the ANSI/terminfo color index.
+constexpr int kAnsiColor[8] = {0, 4, 2, 6, 1, 5, 3, 7};
 
 std::string* g_sink = nullptr;  // where TputsOut appends, during a tputs call
 
@@ -62,7 +62,7 @@ struct ConsoleRenderer::Impl {
   bool utf8 = false;
   bool bright = false;
   bool mouse = false;
-  int colours = 0;
+  int colors = 0;
   bool lastCellScrolls = false;  // auto margins without the deferred wrap
   int rows = ScreenModel::kRows, cols = ScreenModel::kCols;
 
@@ -125,13 +125,13 @@ struct ConsoleRenderer::Impl {
     Put(Capability("sgr0"));
     const char* setaf = Capability("setaf");
     const char* setab = Capability("setab");
-    if (colours >= 16 && setaf != nullptr && setab != nullptr) {
-      Put(setaf, kAnsiColour[fg & 7] + (fg & 8));
-      Put(setab, kAnsiColour[bg & 7] + (bg & 8));
-    } else if (colours >= 8 && setaf != nullptr && setab != nullptr) {
+    if (colors >= 16 && setaf != nullptr && setab != nullptr) {
+      Put(setaf, kAnsiColor[fg & 7] + (fg & 8));
+      Put(setab, kAnsiColor[bg & 7] + (bg & 8));
+    } else if (colors >= 8 && setaf != nullptr && setab != nullptr) {
       if (fg & 8) Put(Capability("bold"));
-      Put(setaf, kAnsiColour[fg & 7]);
-      Put(setab, kAnsiColour[bg & 7]);
+      Put(setaf, kAnsiColor[fg & 7]);
+      Put(setab, kAnsiColor[bg & 7]);
     } else {
       if (fg & 8) Put(Capability("bold"));
       if (bg != 0) Put(Capability("rev"));
@@ -249,7 +249,7 @@ std::unique_ptr<ConsoleRenderer> ConsoleRenderer::Start(int inFd, int outFd, std
   impl->raw.c_cc[VMIN] = 1;
   impl->raw.c_cc[VTIME] = 0;
   impl->utf8 = LocaleIsUtf8();
-  impl->colours = tigetnum("colors");
+  impl->colors = tigetnum("colors");
   impl->lastCellScrolls = tigetflag("am") > 0 && tigetflag("xenl") <= 0;
   if (!impl->Acquire()) {
     del_curterm(impl->terminal);

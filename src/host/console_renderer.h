@@ -9,7 +9,7 @@
 // No alternate screen: when the program ends its last screen stays, as on
 // DOS. The curses level (newterm, endwin) sends the description's smcup and
 // rmcup unconditionally, so the renderer works one level down: it loads the
-// terminal's description with setupterm and sends cursor moves, colours and
+// terminal's description with setupterm and sends cursor moves, colors and
 // text itself (tparm, tputs), and never sends smcup at all.
 //
 // The renderer reads nothing: the terminal's input belongs to the caller of
@@ -26,7 +26,7 @@ namespace kesl::host {
 class ConsoleRenderer {
  public:
   // Starts drawing on the terminal at inFd/outFd (the descriptors stay the
-  // caller's): raw mode, no echo, colours. Returns nullptr and *error when
+  // caller's): raw mode, no echo, colors. Returns nullptr and *error when
   // the descriptor is no terminal or ncurses cannot use it.
   static std::unique_ptr<ConsoleRenderer> Start(int inFd, int outFd, std::string* error);
   ~ConsoleRenderer();  // Stop()
@@ -46,7 +46,7 @@ class ConsoleRenderer {
   void EnableMouse(bool on);
 
   // Gives the terminal back as it was found (cooked mode, cursor visible,
-  // colours reset), leaving the last screen on it and the cursor below the
+  // colors reset), leaving the last screen on it and the cursor below the
   // drawn rows. Resume takes it back and repaints on the next Draw.
   void Suspend();
   void Resume();

@@ -37,7 +37,7 @@ struct Cell {
   bool operator==(const Cell&) const = default;
 };
 
-// The door's local attribute for a colour pair: fg + 16 * bg, where a
+// The door's local attribute for a color pair: fg + 16 * bg, where a
 // foreground of 16 or more (blinking) gives fg - 16 on bg + 8. Cut to 8 bits.
 unsigned char DoorAttribute(int fg, int bg);
 

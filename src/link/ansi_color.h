@@ -1,11 +1,11 @@
-// PC colour numbers in ANSI terms, for the caller's terminal.
+// PC color numbers in ANSI terms, for the caller's terminal.
 #pragma once
 
 #include <string>
 
 namespace kesl::link {
 
-// PC colour 0-7 to its ANSI colour digit (0->30, 1->34, 2->32, 3->36,
+// PC color 0-7 to its ANSI color digit (0->30, 1->34, 2->32, 3->36,
 // 4->31, 5->35, 6->33, 7->37); any other number comes back unchanged.
 int AnsiColorNumber(int n);
 

@@ -25,7 +25,7 @@ void StartChat(DoorKit& kit, ChatSession& chat, int& maxLen);
 // "Sysop ended chat at hh:mm"; key set, maxLen and the typed input come back
 // and the chat's whole minutes are given back to the caller.
 void EndChat(DoorKit& kit, ChatSession& chat, int& maxLen);
-// The colour of a chat character, before its echo: the caller's in inputFg,
+// The color of a chat character, before its echo: the caller's in inputFg,
 // the sysop's in light green, on currentBg.
 void SelectChatColor(DoorKit& kit, bool fromLocalKeyboard);
 // At column 79: the last word of the line (after its last blank) is rubbed

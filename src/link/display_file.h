@@ -1,5 +1,5 @@
 // The door's screens: text files of CR LF lines in CP437, with ANSI
-// sequences (passed to the caller unchanged), colour codes and macros,
+// sequences (passed to the caller unchanged), color codes and macros,
 // shown line by line through PrintCoded.
 #pragma once
 

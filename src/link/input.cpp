@@ -43,7 +43,7 @@ std::string ClockText(DoorKit& kit) {
   return text::TimeText(now.hour, now.minute, 0).substr(0, 5);
 }
 
-// The prompt, its line ends and what has been typed so far, then the input colour.
+// The prompt, its line ends and what has been typed so far, then the input color.
 void ShowPrompt(DoorKit& kit, std::string_view prompt, int newLines, int fg) {
   CallState& state = kit.state;
   PrintLine(kit, prompt, 0, 0, fg);

@@ -89,7 +89,7 @@ struct CallState {
                              // "telnet:fd:N"); empty: the host map's entry of portNumber
   int dataBits = 8;          // 7 or 8
   int nodeNumber = 0;
-  int ansiLevel = 0;         // 0 none, 1 ANSI colour, 2 shown as "AVT"
+  int ansiLevel = 0;         // 0 none, 1 ANSI color, 2 shown as "AVT"
   int displayFlag = 0;       // -1/0
   int printerFlag = 0;       // -1/0
   int pageBellFlag = 0;      // -1/0

@@ -222,7 +222,7 @@ void EndOutputBatch(DoorKit& kit) {
 
 void PrintAt(DoorKit& kit, std::string_view text, int& row, int& col, int fg, int bg) {
   if (kit.state.ansiLevel == 0) return;
-  // The cursor moves, colours and text of one placed text reach the line in
+  // The cursor moves, colors and text of one placed text reach the line in
   // one piece: a screen of such texts costs one hand-over each, not five.
   const bool outer = !kit.batchingOutput;
   kit.batchingOutput = true;

@@ -1,5 +1,5 @@
 // The door's output: every message goes to the local window and, when the
-// caller is remote, to the caller line. Texts are written in the colour-code
+// caller is remote, to the caller line. Texts are written in the color-code
 // language: "@X" + background and foreground hex digits, "@Xb" blink, "@Xi"
 // inverse, "@Xn" normal, "@NAME@" macros, "@@" nothing; and "@" followed by
 // a NUL byte, which Literal writes, stands for a plain "@".
@@ -14,14 +14,14 @@ namespace kesl::link {
 
 // Text that comes from outside (a caller's name, what a caller typed, a
 // line of a request or waiting list) made fit to stand in coded text: it is
-// shown as it is, an "@" in it never starting a colour code or a macro,
+// shown as it is, an "@" in it never starting a color code or a macro,
 // a control byte (ESC, BEL, CR ...) never acting on a terminal: it shows as "?".
 // Sysop data (screens, descriptions, disc names, prompts) keeps its codes
 // and is not passed through it. Cut or pad the text before: the result is
 // one byte longer for each "@".
 std::string Literal(std::string_view text);
 
-// fg -5 keeps the current colour. printingTimeWarning (or state.inWarning) skips the time check.
+// fg -5 keeps the current color. printingTimeWarning (or state.inWarning) skips the time check.
 void PrintLine(DoorKit& kit, std::string_view text, int beep, int newLines, int fg,
                bool printingTimeWarning = false);
 // ANSI callers only; row and col come back as the cursor after the text.

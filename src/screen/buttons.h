@@ -1,4 +1,4 @@
-// Command buttons inside the top window: "[ text ]" in the button colours,
+// Command buttons inside the top window: "[ text ]" in the button colors,
 // the focused one highlighted, the default one marked with ► ◄ in place of
 // its brackets.
 #pragma once

@@ -10,7 +10,7 @@
 
 namespace kesl::screen {
 
-// The colours of the titled list, set by the server before each dialog.
+// The colors of the titled list, set by the server before each dialog.
 struct ServerDialogColors {
   int textFore = 15, textBack = 7;
   int frameFore = 0, frameBack = 7;

@@ -1,5 +1,5 @@
 // The toolkit's menu tables: 10 menus of a title (item 0) and up to 20
-// drop-down items, their colours, the bar's layout, and the choice that a
+// drop-down items, their colors, the bar's layout, and the choice that a
 // menu run leaves for TakeMenuChoice.
 #pragma once
 
@@ -52,10 +52,10 @@ void SetMenuColors(Toolkit& kit, int fore, int back, int access, int disabled, i
 // titleCol); a bar wider than 80 columns is a ToolkitError "Menu bar longer
 // than screen!  Cannot function!".
 void LayoutMenuBar(Toolkit& kit);
-// Row 1: 80 blanks in the bar colours, then every present title.
+// Row 1: 80 blanks in the bar colors, then every present title.
 void DrawMenuBar(Toolkit& kit);
-// One laid-out title on row 1, plain (disabled colour when not selectable)
-// or in the cursor colours; its access letter in the access colour.
+// One laid-out title on row 1, plain (disabled color when not selectable)
+// or in the cursor colors; its access letter in the access color.
 void DrawMenuTitle(Toolkit& kit, int menu, bool cursor);
 void SetMenuEntryState(Toolkit& kit, int menu, int item, int state);
 // what 2: -1 when a choice waits, else 0; what 0: the chosen menu, taking

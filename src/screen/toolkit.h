@@ -40,7 +40,7 @@ class EventSource {
   virtual void Show() {}
 };
 
-// The PC attribute of a toolkit colour pair; a background above 7 sets bit
+// The PC attribute of a toolkit color pair; a background above 7 sets bit
 // 7, which the server's renderer shows as a bright background.
 inline unsigned char ToolkitAttribute(int fg, int bg) {
   return static_cast<unsigned char>((fg & 15) | ((bg & 15) << 4));

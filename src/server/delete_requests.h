@@ -10,7 +10,7 @@
 
 #include "exchange/exchange_files.h"
 #include "host/file_system.h"
-#include "server/server_records.h"
+#include "server/server.h"
 
 namespace kesl::server {
 

@@ -15,7 +15,7 @@ constexpr int kStatusRow = 22, kStatusCol = 63;
 constexpr int kMessageRow = 23;
 constexpr char kVerticalLine = '\xb3';  // CP437 179
 
-const ServerScheme kColourScheme = {
+const ServerScheme kColorScheme = {
     {0, 3}, {15, 9}, {0, 3}, {15, 1}, {15, 2}, {1, 7}, {0, 3, 15, 8, 15, 4, 14}, {15, 7, 0, 7, 1, 15, 15, 1}};
 const ServerScheme kMonoScheme = {
     {0, 15}, {15, 0}, {0, 7}, {15, 0}, {15, 0}, {0, 7}, {0, 7, 15, 8, 7, 0, 15}, {15, 7, 0, 7, 0, 15, 15, 0}};
@@ -27,10 +27,10 @@ std::string Fit(std::string text, size_t width) {
 
 }  // namespace
 
-const ServerScheme& SchemeOf(const Server& server) { return server.colour ? kColourScheme : kMonoScheme; }
+const ServerScheme& SchemeOf(const Server& server) { return server.color ? kColorScheme : kMonoScheme; }
 
-void PutText(Server& server, int row, int col, const std::string& text, ColourPair colours) {
-  const unsigned char attr = screen::ToolkitAttribute(colours.fore, colours.back);
+void PutText(Server& server, int row, int col, const std::string& text, ColorPair colors) {
+  const unsigned char attr = screen::ToolkitAttribute(colors.fore, colors.back);
   for (size_t i = 0; i < text.size() && col + static_cast<int>(i) <= host::ScreenModel::kCols; ++i)
     server.kit.screen.Put(row, col + static_cast<int>(i), {static_cast<unsigned char>(text[i]), attr});
 }

@@ -6,7 +6,7 @@
 
 #include <string_view>
 
-#include "server/server_records.h"
+#include "server/server.h"
 
 namespace kesl::server {
 

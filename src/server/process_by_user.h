@@ -2,7 +2,7 @@
 // requests and serves them disc by disc, from a CD drive the sysop names.
 #pragma once
 
-#include "server/server_records.h"
+#include "server/server.h"
 
 namespace kesl::server {
 

@@ -2,7 +2,7 @@
 // box, the main loop on the menu bar, and the end screen.
 #pragma once
 
-#include "server/server_records.h"
+#include "server/server.h"
 
 namespace kesl::server {
 

@@ -5,7 +5,7 @@
 #include <string>
 
 #include "exchange/exchange_files.h"
-#include "server/server_records.h"
+#include "server/server.h"
 
 namespace kesl::server {
 

@@ -37,7 +37,7 @@ constexpr MenuLine kMenuTree[] = {
 };
 
 constexpr int kServerMenu = 1, kDisplayMenu = 2, kHelpMenu = 3;
-constexpr int kColourItem = 1, kMonoItem = 2, kExitItem = 8, kAboutItem = 6;
+constexpr int kColorItem = 1, kMonoItem = 2, kExitItem = 8, kAboutItem = 6;
 constexpr int kByUserItem = 1, kByCdItem = 2, kDeleteRequestItem = 3, kDeleteOldFilesItem = 4;
 constexpr int kStatisticItem = 5, kMailItem = 6;
 
@@ -84,12 +84,12 @@ bool HostMapReadAgain(Server& server) {
   return false;
 }
 
-void SetDisplay(Server& server, bool colour) {
-  server.colour = colour;
+void SetDisplay(Server& server, bool color) {
+  server.color = color;
   screen::HideMousePointer(server.kit);
   BuildMenus(server);
-  screen::SetMenuEntryState(server.kit, kDisplayMenu, kColourItem, colour ? screen::kChecked : screen::kSelectable);
-  screen::SetMenuEntryState(server.kit, kDisplayMenu, kMonoItem, colour ? screen::kSelectable : screen::kChecked);
+  screen::SetMenuEntryState(server.kit, kDisplayMenu, kColorItem, color ? screen::kChecked : screen::kSelectable);
+  screen::SetMenuEntryState(server.kit, kDisplayMenu, kMonoItem, color ? screen::kSelectable : screen::kChecked);
   DrawDesktop(server);
   screen::DrawMenuBar(server.kit);
   screen::ShowMousePointer(server.kit);
@@ -129,7 +129,7 @@ void DispatchMenuChoice(Server& server) {
     else if (item == kDeleteRequestItem) DeleteUserRequest(server);
     else if (item == kDeleteOldFilesItem) DeleteOldFiles(server);
   } else if (menu == kDisplayMenu) {
-    if (item == kColourItem) SetColourDisplay(server);
+    if (item == kColorItem) SetColourDisplay(server);
     else if (item == kMonoItem) SetMonoDisplay(server);
   } else if (menu == kHelpMenu && item == kAboutItem) {
     ShowAbout(server);

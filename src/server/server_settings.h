@@ -4,7 +4,7 @@
 
 #include <string>
 
-#include "server/server_records.h"
+#include "server/server.h"
 
 namespace kesl::server {
 

@@ -5,7 +5,7 @@
 #include <cstdint>
 #include <string>
 
-#include "server/server_records.h"
+#include "server/server.h"
 
 namespace kesl::server {
 

@@ -2,7 +2,7 @@
 // MAIL.OUT and posted on the board by the outside message poster MSGPOST.
 #pragma once
 
-#include "server/server_records.h"
+#include "server/server.h"
 
 namespace kesl::server {
 

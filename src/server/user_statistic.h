@@ -1,7 +1,7 @@
 // The user base shown to the sysop, for reading only.
 #pragma once
 
-#include "server/server_records.h"
+#include "server/server.h"
 
 namespace kesl::server {
 

@@ -1,4 +1,4 @@
-// The statistics screen: ten values of the call at their places and colours.
+// The statistics screen: ten values of the call at their places and colors.
 #include "door/caller_statistics.h"
 
 #include <gtest/gtest.h>

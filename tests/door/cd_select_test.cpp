@@ -15,7 +15,7 @@
 namespace kesl {
 namespace {
 
-// The message row as it stood at one look: its text and foreground colours.
+// The message row as it stood at one look: its text and foreground colors.
 struct RowShot {
   std::string text;
   std::vector<int> fg;  // by column, from 1
@@ -212,12 +212,12 @@ TEST(CdSelect, TheListStandsInThreeColumnsGreenWhenOnLine) {
     const std::string number = (c.k < 10 ? "  " : " ") + std::to_string(c.k);
     const std::string name = "Disc " + std::to_string(c.k);
     const std::string status = c.k % 2 == 1 ? "DL" : "RL";
-    const int colour = c.k % 2 == 1 ? 2 : 12;
+    const int color = c.k % 2 == 1 ? 2 : 12;
     EXPECT_EQ(row.substr(c.numberCol - 1, 3), number) << "entry " << c.k;
     EXPECT_EQ(row.substr(c.nameCol - 1, name.size()), name) << "entry " << c.k;
     EXPECT_EQ(row.substr(c.statusCol - 1, 2), status) << "entry " << c.k;
     for (int col : {c.numberCol + 2, c.nameCol, c.statusCol})
-      EXPECT_EQ(f.Foreground(c.row, col), colour) << "entry " << c.k << " col " << col;
+      EXPECT_EQ(f.Foreground(c.row, col), color) << "entry " << c.k << " col " << col;
   }
 }
 

@@ -13,7 +13,7 @@
 
 #include "door/download_support.h"
 #include "door/door_fixture.h"
-#include "door/tag_files.h"
+#include "door/tag_store.h"
 #include "door/watched_line.h"
 #include "host/file.h"
 #include "host/run_time_error.h"

@@ -8,7 +8,7 @@
 #include <string>
 #include <vector>
 
-#include "door/door_records.h"
+#include "door/door.h"
 #include "link/kit_fixture.h"
 #include "support/scratch_dir.h"
 
@@ -34,7 +34,7 @@ class DoorFixture {
   std::string ErrorLog() const;
   // Row `row` of the local screen (80 characters).
   std::string Row(int row) { return screen().RowText(row); }
-  // The foreground colour (0-15, blink dropped) of a local screen cell.
+  // The foreground color (0-15, blink dropped) of a local screen cell.
   int Foreground(int row, int col) { return screen().At(row, col).attr & 0x0F; }
   int Background(int row, int col) { return (screen().At(row, col).attr >> 4) & 0x07; }
 

@@ -1,6 +1,6 @@
 // The file list: pages of 14 entries with the header skipped, the two
 // column layouts, continuation lines and their letters, short lines passed
-// over, the page's colours, and a missing list file.
+// over, the page's colors, and a missing list file.
 #include "door/file_list.h"
 
 #include <gtest/gtest.h>
@@ -166,7 +166,7 @@ TEST(FileList, TheScreenFileAndTitleFollowRequestMode) {
   }
 }
 
-TEST(FileList, PageFieldsHaveTheirColoursAndATaggedLetterIsMagenta) {
+TEST(FileList, PageFieldsHaveTheirColorsAndATaggedLetterIsMagenta) {
   ListedDisc disc;
   testing::DoorFixture& f = disc.f;
   door::DoorCall& call = f.door().call;
@@ -179,9 +179,9 @@ TEST(FileList, PageFieldsHaveTheirColoursAndATaggedLetterIsMagenta) {
 
   struct Field {
     int col;
-    int colour;
+    int color;
   } fields[] = {{1, 2}, {14, 15}, {16, 12}, {24, 3}, {34, 2}};  // name, letter, size, date, description
-  for (const Field& field : fields) EXPECT_EQ(f.Foreground(4, field.col), field.colour) << "col " << field.col;
+  for (const Field& field : fields) EXPECT_EQ(f.Foreground(4, field.col), field.color) << "col " << field.col;
   EXPECT_EQ(f.Row(5)[13], '<');
   EXPECT_EQ(f.Foreground(5, 14), 13);
   EXPECT_EQ(f.Foreground(5, 1), 2);

@@ -10,8 +10,8 @@
 #include <vector>
 
 #include "door/door_fixture.h"
-#include "door/tag_files.h"
-#include "door/tagging.h"
+#include "door/tag_store.h"
+#include "door/tag_key.h"
 #include "door/watched_line.h"
 #include "link/input.h"
 #include "text/fields.h"

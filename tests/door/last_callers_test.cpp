@@ -157,7 +157,7 @@ TEST(LastCallersTest, ANameFullOfCodesAndMacrosIsShownAsItIsAndTheScreenGoesOn) 
 
   EXPECT_EQ(f.Row(4).substr(10, 58), " Node: 1  12-31-2026  12:00:00  " + NameField(evil));
   for (int col = 43; col < 43 + static_cast<int>(evil.size()); ++col) {
-    EXPECT_EQ(f.Foreground(4, col), 15) << col;  // the list's colours, not the name's codes
+    EXPECT_EQ(f.Foreground(4, col), 15) << col;  // the list's colors, not the name's codes
     EXPECT_EQ(f.Background(4, col), 1) << col;
   }
   EXPECT_EQ(f.kitFixture().Sent().find("Press [ANY KEY]"), std::string::npos);

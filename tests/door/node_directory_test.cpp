@@ -38,7 +38,7 @@ TEST(NodeDirectoryTest, OtherDropFilesAndAMissingOneEndTheDoorWithMessageAndLog)
   struct Case {
     const char* type;
     const char* file;
-    const char* message;  // the message up to its first colour code (it is erased after 5 seconds)
+    const char* message;  // the message up to its first color code (it is erased after 5 seconds)
     const char* logged;
   } cases[] = {
       {"PCB14", "PCBOARD.SYS", "KESL System Error: Only ", " KESL v1.2b: Only DOOR.SYS Support.\r\n"},

@@ -155,7 +155,7 @@ TEST(RequestExchangeTest, EachBusyMarkerSetsLockBusyWithTheTryLaterMessage) {
     EXPECT_EQ(f.door().call.lockBusy, 1) << name;
     EXPECT_EQ(f.clock().SecondsSinceMidnight() - start, 3) << name;
     const std::string sent = f.kitFixture().Sent();
-    // At row 16, col 2, in the message colour with "Processing" in white.
+    // At row 16, col 2, in the message color with "Processing" in white.
     EXPECT_TRUE(sent.starts_with("\x1b[16;2f\x1b[1;31;40mTry Latter, \x1b[1;37;40mProcessing"
                                  "\x1b[1;31;40m Data on other Node..."))
         << name << ": " << ::testing::PrintToString(sent);

@@ -16,7 +16,7 @@
 #include <string>
 #include <vector>
 
-#include "door/door_records.h"
+#include "door/door.h"
 #include "door/request_exchange.h"
 #include "exchange/exchange_files.h"
 #include "exchange/exchange_names.h"

@@ -15,7 +15,7 @@
 
 #include "door/door_fixture.h"
 #include "door/download_support.h"
-#include "door/tag_files.h"
+#include "door/tag_store.h"
 #include "door/watched_line.h"
 #include "host/caller_line.h"
 #include "support/caller_pty.h"
@@ -145,7 +145,7 @@ TEST(TransferTest, RemoteDownloadSendsEachTagCommentingZipsAndGoesOnPastAMissing
   EXPECT_NE(sent.find("Transfering Error: D:\\GAMES\\MISSING.ZIP Not Exist...    "), std::string::npos);
 }
 
-// A disc file's name may hold "@": it is shown as it is, never as a colour
+// A disc file's name may hold "@": it is shown as it is, never as a color
 // code or a macro.
 TEST(TransferTest, ATagNameIsShownAsItIs) {
   Download d;

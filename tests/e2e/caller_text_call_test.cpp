@@ -1,4 +1,4 @@
-// A caller's name is text, never colour codes or macros: two whole calls,
+// A caller's name is text, never color codes or macros: two whole calls,
 // the first by a caller whose drop-file name is full of both, the second by
 // a caller who looks at the last-callers list.
 #include <gtest/gtest.h>
@@ -51,7 +51,7 @@ TEST(CallerText, AMacroLadenNameIsShownAsItIsAndTheNextCallersScreenStaysIntact)
   }
   testing::CallerPty next;
   ASSERT_NO_FATAL_FAILURE(Call(dir, "JOHN DOE", "L\r", "JOHN DOE", next, [&] {
-    // The name as it is, in the list's colours (white on blue), on the row
+    // The name as it is, in the list's colors (white on blue), on the row
     // after it the next caller's own entry.
     auto [row, col] = next.screen().Find(kEvilName);
     ASSERT_NE(row, 0) << next.screen().Text();

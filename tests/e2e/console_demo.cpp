@@ -1,4 +1,4 @@
-// A small program on the local console for the end-to-end test: coloured
+// A small program on the local console for the end-to-end test: colored
 // CP437 text in window 1, a status line in window 2, every key echoed as its
 // byte values. 's' hands the terminal to a pretend child and takes it back,
 // 'q' ends the program.

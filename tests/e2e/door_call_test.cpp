@@ -406,7 +406,7 @@ TEST_F(DoorCall, MissingScreenAndDamagedListAreShownAndTheCallGoesOn) {
   EXPECT_EQ(At(5, 1, 14), "GAME0002.ZIP B");
   EXPECT_EQ(At(5, 15, 7), "xxxxxxx");  // cut to its columns
   EXPECT_EQ(At(6, 1, 14), "GAME0003.ZIP C");  // the short line before it is passed over
-  // List texts go through the colour codes like every text of the door.
+  // List texts go through the color codes like every text of the door.
   EXPECT_EQ(screen_.Background(6, 34), 1);
   Type("M\r");
   See(testing::kMainMenuTitle);

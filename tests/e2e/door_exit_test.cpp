@@ -46,7 +46,7 @@ class DoorOnPty : public ::testing::Test {
   testing::CallerPty caller_;
 };
 
-TEST_F(DoorOnPty, GoodbyeInColoursAndTheDropFileWrittenBack) {
+TEST_F(DoorOnPty, GoodbyeInColorsAndTheDropFileWrittenBack) {
   std::string door = std::string(KESL_BIN_DIR) + "/kesl";
   std::vector<std::string> args = {door, "doorconf.cfg"};  // as typed: the door upper-cases its tail
   std::vector<char*> argv;

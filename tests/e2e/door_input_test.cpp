@@ -74,7 +74,7 @@ class DoorAtPrompt : public ::testing::Test {
     CallerTypes("R\r");
   }
 
-  // Row n (1-based) of the console pane; with escapes, its colours too.
+  // Row n (1-based) of the console pane; with escapes, its colors too.
   std::string PaneRow(int n, bool withEscapes = false) const {
     std::istringstream lines(console_->Capture(withEscapes));
     std::string line;
@@ -133,10 +133,10 @@ TEST_F(DoorAtPrompt, StatusRowsAsLaidOutAndTheSysopsKeysChangeThemAtOnce) {
   }
   console_->SendKeys({"M-x"});  // Alt-X
   ASSERT_TRUE(WaitRow(25, row25("X"))) << console_->Capture();
-  std::string colours = PaneRow(25, true);
-  size_t x = colours.rfind('X');
+  std::string colors = PaneRow(25, true);
+  size_t x = colors.rfind('X');
   ASSERT_NE(x, std::string::npos);
-  EXPECT_NE(colours.substr(0, x).rfind("\x1b[5m"), std::string::npos) << colours;  // blinking
+  EXPECT_NE(colors.substr(0, x).rfind("\x1b[5m"), std::string::npos) << colors;  // blinking
   console_->SendKeys({"M-n"});  // Alt-N
   EXPECT_TRUE(WaitRow(25, row25("N"))) << console_->Capture();
   console_->SendKeys({"M-n"});

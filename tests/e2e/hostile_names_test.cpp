@@ -83,7 +83,7 @@ class HostileNames : public ::testing::TestWithParam<const char*> {
     ASSERT_TRUE(terminal_.See(text, timeoutMs)) << "waiting for \"" << text << "\"\n"
                                                 << terminal_.screen().Text() << "console:\n" << console_->Capture();
   }
-  // Waits until the door has sent text, its colour changes left out (a
+  // Waits until the door has sent text, its color changes left out (a
   // timed message may be gone from the screen again).
   void Sent(const std::string& text, int timeoutMs = 30000) {
     ASSERT_TRUE(terminal_.PumpUntil(timeoutMs, [&] { return Plain(terminal_).find(text) != std::string::npos; }))

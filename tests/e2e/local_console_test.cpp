@@ -80,7 +80,7 @@ class EmulatedTerminal {
     const VTermScreenCell cell = CellAt(row, col);
     return cell.chars[0] == 0 ? U' ' : static_cast<char32_t>(cell.chars[0]);
   }
-  static int Index(const VTermColor& colour) { return VTERM_COLOR_IS_INDEXED(&colour) ? colour.indexed.idx : -1; }
+  static int Index(const VTermColor& color) { return VTERM_COLOR_IS_INDEXED(&color) ? color.indexed.idx : -1; }
   VTermPos Cursor() {
     VTermPos pos{};
     vterm_state_get_cursorpos(vterm_obtain_state(vt_), &pos);
@@ -94,7 +94,7 @@ class EmulatedTerminal {
   std::string all_;
 };
 
-TEST(ConsoleRenderer, DrawsCp437InColourAndOnlyWhatChanged) {
+TEST(ConsoleRenderer, DrawsCp437InColorAndOnlyWhatChanged) {
   ScopedEnv term("TERM", "xterm-256color");
   ScopedEnv locale("LC_ALL", "C.UTF-8");
   EmulatedTerminal terminal;
@@ -299,7 +299,7 @@ class TmuxSession {
   }
 
   std::string Screen() { return Run({"capture-pane", "-p"}); }
-  std::string ScreenWithColours() { return Run({"capture-pane", "-p", "-e"}); }
+  std::string ScreenWithColors() { return Run({"capture-pane", "-p", "-e"}); }
   // Row n (1-based) of the plain capture.
   std::string Row(int n) {
     const std::string screen = Screen();
@@ -339,11 +339,11 @@ TEST(LocalConsoleInTmux, DrawsTakesDosKeysAndLeavesItsLastScreen) {
   EXPECT_EQ(tmux.Row(2), "\u2551 \u263A  \u2551 KESL console demo");
   EXPECT_EQ(tmux.Row(4), "Light red \u2588\u00DF\u25A0");
   EXPECT_EQ(tmux.Row(24), " (Local) Demo Caller");
-  const std::string colours = tmux.ScreenWithColours();
-  EXPECT_NE(colours.find("\x1b[93m\x1b[44m\u2554"), std::string::npos) << colours;  // yellow on blue
-  EXPECT_NE(colours.find("\x1b[91mLight red"), std::string::npos) << colours;
-  EXPECT_NE(colours.find("\x1b[5m\x1b[97m\x1b[41mBlinking"), std::string::npos) << colours;
-  EXPECT_NE(colours.find("\x1b[30m\x1b[47m (Local) Demo Caller"), std::string::npos) << colours;
+  const std::string colors = tmux.ScreenWithColors();
+  EXPECT_NE(colors.find("\x1b[93m\x1b[44m\u2554"), std::string::npos) << colors;  // yellow on blue
+  EXPECT_NE(colors.find("\x1b[91mLight red"), std::string::npos) << colors;
+  EXPECT_NE(colors.find("\x1b[5m\x1b[97m\x1b[41mBlinking"), std::string::npos) << colors;
+  EXPECT_NE(colors.find("\x1b[30m\x1b[47m (Local) Demo Caller"), std::string::npos) << colors;
   EXPECT_EQ(tmux.Run({"display-message", "-p", "#{alternate_on}"}), "0\n");
 
   tmux.Run({"send-keys", "F1"});

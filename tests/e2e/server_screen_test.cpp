@@ -115,13 +115,13 @@ bool Checked(const std::string& screen, const std::string& item) {
   return screen.find("\u00bb" + item) != std::string::npos || screen.find("\u00bb " + item) != std::string::npos;
 }
 
-TEST_F(ServerScreen, ColourChosenInTheOpeningBoxAndTheCheckMarkFollowsTheScheme) {
+TEST_F(ServerScreen, ColorChosenInTheOpeningBoxAndTheCheckMarkFollowsTheScheme) {
   Start();
   See("Color Display");
   See("Mono Display");
-  Keys({"Enter"});  // the first button: colour
+  Keys({"Enter"});  // the first button: color
   See("Process Request by User Name");
-  EXPECT_NE(console_->Capture(true).find("46m"), std::string::npos);  // cyan in the bar: the colour scheme
+  EXPECT_NE(console_->Capture(true).find("46m"), std::string::npos);  // cyan in the bar: the color scheme
   Keys({"Right"});
   See("Monochrome");
   EXPECT_TRUE(Checked(console_->Capture(), "Color")) << console_->Capture();
@@ -169,9 +169,9 @@ TEST_F(ServerScreen, MouseClicksOnAButtonAMenuTitleAndAnItem) {
   ASSERT_GT(display.second, 0);
   Raw(MouseClick(1, display.second + 1));
   See("Monochrome");
-  std::pair<int, int> colour = Find(console_->Capture(), "Color");
-  ASSERT_GT(colour.first, 1);
-  Raw(MouseClick(colour.first, colour.second + 1));
+  std::pair<int, int> color = Find(console_->Capture(), "Color");
+  ASSERT_GT(color.first, 1);
+  Raw(MouseClick(color.first, color.second + 1));
   ASSERT_TRUE(console_->WaitFor("Process Request by User Name", 10000));
   for (int i = 0; i < 50 && console_->Capture(true).find("46m") == std::string::npos; ++i) See("Process", 100);
   EXPECT_NE(console_->Capture(true).find("46m"), std::string::npos) << console_->Capture(true);

@@ -5,7 +5,7 @@
 namespace kesl::link {
 namespace {
 
-TEST(AnsiColor, SequencesForPcColours) {
+TEST(AnsiColor, SequencesForPcColors) {
   struct Case {
     int fg, bg;
     const char* expected;

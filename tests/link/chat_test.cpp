@@ -1,5 +1,5 @@
 // The sysop's chat inside the line editor: started with F10 at any prompt,
-// both sides typing in their colours, Enter, word wrap (a line without a
+// both sides typing in their colors, Enter, word wrap (a line without a
 // blank included), Esc giving the interrupted prompt back with the chat's
 // minutes credited.
 #include "link/chat.h"
@@ -94,7 +94,7 @@ TEST(Chat, StartedAtASingleKeyPromptAndEndedWithEsc) {
   }
   EXPECT_EQ(at, sent.size()) << ::testing::PrintToString(sent.substr(at));
 
-  // The local screen: the chat in the sysop's and the caller's colours.
+  // The local screen: the chat in the sysop's and the caller's colors.
   int row = 0;
   for (int r = 1; r <= 23 && row == 0; ++r)
     if (door.screen().RowText(r).find("Hello, JOHN DOE.") == 0) row = r;

@@ -207,7 +207,7 @@ TEST_F(DisplayFileTest, AnsiAndCp437BytesPassUnchanged) {
   EXPECT_EQ(fixture.screen().RowText(3), "\xC8\xCD\xCD\xBC" + std::string(76, ' '));
 }
 
-TEST_F(DisplayFileTest, ColourCodesAndMacrosInTheFileAreInterpreted) {
+TEST_F(DisplayFileTest, ColorCodesAndMacrosInTheFileAreInterpreted) {
   dir_.Write("HELLO.ANS", "@X0EHello @USER@@@!\r\n");
   KitFixture fixture(true);
   DoorKit& kit = fixture.kit();

@@ -32,7 +32,7 @@ TEST(InputLine, CollectsTheAnswerByMaxLenAndKeySet) {
     const char* allowed;  // nullptr: every code 1-255
     std::string typed;
     std::string answer;
-    std::string echoed;  // what the caller sees after the prompt's colours
+    std::string echoed;  // what the caller sees after the prompt's colors
   } cases[] = {
       {-1, nullptr, "y", "y", "y"},
       {-1, nullptr, "\r", "", ""},  // Enter alone answers with nothing
@@ -52,7 +52,7 @@ TEST(InputLine, CollectsTheAnswerByMaxLenAndKeySet) {
     door.CallerTypes(c.typed);
     ASSERT_TRUE(door.Input("Your choice? ", 0, c.maxLen));
     EXPECT_EQ(door.kit().state.inputBuffer, c.answer) << "maxLen " << c.maxLen << ", typed " << c.typed;
-    // The prompt in yellow, the input colour (light cyan) twice, the echo, one line end.
+    // The prompt in yellow, the input color (light cyan) twice, the echo, one line end.
     EXPECT_EQ(door.Sent(), "\x1b[1;33;40mYour choice? \x1b[1;36;40m\x1b[1;36;40m" + c.echoed + "\r\n")
         << "maxLen " << c.maxLen << ", typed " << c.typed;
     EXPECT_EQ(door.screen().RowText(1).substr(0, 13 + c.answer.size()), "Your choice? " + c.answer);

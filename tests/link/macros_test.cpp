@@ -128,7 +128,7 @@ TEST(ExpandMacro, TheConstFormDoesNoAction) {
   EXPECT_EQ(fixture.Sent(), "");
 }
 
-TEST(ExpandMacro, ServesTheColourCodeInterpreter) {
+TEST(ExpandMacro, ServesTheColorCodeInterpreter) {
   KitFixture fixture(true, 0);
   FillCaller(fixture.kit());
   DoorKit& kit = fixture.kit();

@@ -23,7 +23,7 @@ using kesl::testing::KitFixture;
 
 constexpr char kEsc = '\x1b';
 
-TEST(PrintCoded, ColourCodesGiveAnsiToTheCallerAndAttributesLocally) {
+TEST(PrintCoded, ColorCodesGiveAnsiToTheCallerAndAttributesLocally) {
   struct Case {
     const char* text;
     std::string sent;         // what the caller receives
@@ -94,7 +94,7 @@ TEST(PrintCoded, LiteralTextIsShownAsItIsItsAtsNeverCodesOrMacros) {
   EXPECT_EQ(Literal("\x80\xC4\xFF"), "\x80\xC4\xFF");  // CP437 letters and boxes stay
 }
 
-TEST(PrintLine, ColourBeepAndLineEnds) {
+TEST(PrintLine, ColorBeepAndLineEnds) {
   KitFixture fixture(true);
   fixture.kit().state.pageBellFlag = -1;
   PrintLine(fixture.kit(), "Closing", 1, 2, 10);
@@ -102,7 +102,7 @@ TEST(PrintLine, ColourBeepAndLineEnds) {
   EXPECT_EQ(fixture.screen().cursorRow(), 3);
   EXPECT_EQ(fixture.screen().At(1, 1).attr, 10);
 
-  PrintLine(fixture.kit(), "same", 0, 0, -5);  // -5: no colour sequence at all
+  PrintLine(fixture.kit(), "same", 0, 0, -5);  // -5: no color sequence at all
   EXPECT_EQ(fixture.Sent(), "same");
 }
 
@@ -134,7 +134,7 @@ TEST(Locate, RowsBeyondTheWindowAreSentButClampedLocally) {
   EXPECT_EQ(fixture.screen().cursorRow(), 23);
 }
 
-TEST(ClearScreen, OneFormFeedAndNoColourWithOrWithoutAnsi) {
+TEST(ClearScreen, OneFormFeedAndNoColorWithOrWithoutAnsi) {
   for (int ansi : {0, 1}) {
     KitFixture fixture(true, ansi);
     PrintCoded(fixture.kit(), "old text");

@@ -1,5 +1,5 @@
 // The status area, rows 24 and 25, compared cell by cell with the layout:
-// each field placed at its column in its colours, the rest blank in black
+// each field placed at its column in its colors, the rest blank in black
 // on grey up to column 79; column 80 is left alone.
 #include "link/status_line.h"
 

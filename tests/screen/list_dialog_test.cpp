@@ -13,7 +13,7 @@ namespace {
 using host::LocalInput;
 namespace scan = host::scan;
 
-// Colours that all differ, so every attribute shows which role drew it.
+// Colors that all differ, so every attribute shows which role drew it.
 const screen::ServerDialogColors kColors{14, 1, 11, 3, 1, 15, 15, 4};
 const unsigned char kText = screen::ToolkitAttribute(14, 1);
 const unsigned char kFrame = screen::ToolkitAttribute(11, 3);
@@ -254,7 +254,7 @@ TEST(ListDialogTest, ThumbFollowsTheChosenIndex) {
   }
 }
 
-TEST(ListDialogTest, CursorLineColoursFollowTheCursor) {
+TEST(ListDialogTest, CursorLineColorsFollowTheCursor) {
   DialogRun run({Ext(scan::kDown), Key("\x1b")});
   run.Titled(5);
   const host::ScreenModel& before = run.recorder.shots[0];

@@ -21,7 +21,7 @@ using testing::Extended;
 using testing::Key;
 using testing::ToolkitFixture;
 
-// The server's menu tree in the colour scheme: bar 0 on 3, access 15,
+// The server's menu tree in the color scheme: bar 0 on 3, access 15,
 // disabled 8, cursor 15 on 4, cursor access 14.
 void BuildServerMenus(Toolkit& kit) {
   InitMenuTables(kit);
@@ -65,7 +65,7 @@ TEST_F(MenuTest, TitlesFromColumnTwoWithTwoBlanksBetween) {
   EXPECT_EQ(Text(1, 1, 34), "  CD File Server  Display  Help   ");
 }
 
-TEST_F(MenuTest, BarDrawnInBarColoursWithAccessLettersAndDisabledTitles) {
+TEST_F(MenuTest, BarDrawnInBarColorsWithAccessLettersAndDisabledTitles) {
   SetMenuEntryState(kit(), 3, 0, kShown);
   DrawMenuBar(kit());
   EXPECT_EQ(Text(1, 1, 80), "  CD File Server  Display  Help" + std::string(49, ' '));

@@ -24,16 +24,16 @@ class DesktopTest : public ::testing::Test {
   Server server_;
 };
 
-TEST_F(DesktopTest, RowsAndColoursOfBothSchemes) {
+TEST_F(DesktopTest, RowsAndColorsOfBothSchemes) {
   struct Case {
-    bool colour;
+    bool color;
     unsigned char bar, background, status, message;
   };
   for (const Case& c : {Case{true, ToolkitAttribute(0, 3), ToolkitAttribute(15, 9), ToolkitAttribute(0, 3),
                              ToolkitAttribute(15, 2)},
                         Case{false, ToolkitAttribute(0, 15), ToolkitAttribute(15, 0), ToolkitAttribute(0, 7),
                              ToolkitAttribute(15, 0)}}) {
-    server_.colour = c.colour;
+    server_.color = c.color;
     DrawDesktop(server_);
     const std::string row1 = fixture_.Text(1, 1, 80);
     EXPECT_EQ(row1.substr(0, 55), "  CD File Server  Display  Help" + std::string(23, ' ') + "\xb3");
@@ -53,13 +53,13 @@ TEST_F(DesktopTest, RowsAndColoursOfBothSchemes) {
   }
 }
 
-TEST_F(DesktopTest, ListColoursFollowTheScheme) {
-  server_.colour = true;
-  screen::ServerDialogColors colour = SetListColours(server_);
-  EXPECT_EQ(std::vector<int>({colour.textFore, colour.textBack, colour.frameFore, colour.frameBack, colour.lineFore,
-                              colour.lineBack, colour.cursorFore, colour.cursorBack}),
+TEST_F(DesktopTest, ListColorsFollowTheScheme) {
+  server_.color = true;
+  screen::ServerDialogColors color = SetListColours(server_);
+  EXPECT_EQ(std::vector<int>({color.textFore, color.textBack, color.frameFore, color.frameBack, color.lineFore,
+                              color.lineBack, color.cursorFore, color.cursorBack}),
             std::vector<int>({15, 7, 0, 7, 1, 15, 15, 1}));
-  server_.colour = false;
+  server_.color = false;
   screen::ServerDialogColors mono = SetListColours(server_);
   EXPECT_EQ(std::vector<int>({mono.lineFore, mono.lineBack, mono.cursorFore, mono.cursorBack}),
             std::vector<int>({0, 15, 15, 0}));

@@ -10,7 +10,7 @@
 
 #include "host/host.h"
 #include "screen/toolkit_fixture.h"
-#include "server/server_records.h"
+#include "server/server.h"
 #include "support/scratch_dir.h"
 
 namespace kesl::testing {

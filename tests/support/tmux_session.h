@@ -16,7 +16,7 @@ class TmuxSession {
   TmuxSession(const TmuxSession&) = delete;
   TmuxSession& operator=(const TmuxSession&) = delete;
 
-  // The pane's text, rows joined by "\n"; with escapes, colours included.
+  // The pane's text, rows joined by "\n"; with escapes, colors included.
   std::string Capture(bool withEscapes = false) const;
   // The pane's text with the lines that scrolled off its top.
   std::string CaptureWithHistory() const;

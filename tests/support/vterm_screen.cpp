@@ -6,11 +6,11 @@ namespace kesl::testing {
 
 namespace {
 
-// ANSI colour index to PC colour number.
-int PcColour(const VTermColor& colour) {
-  if (!VTERM_COLOR_IS_INDEXED(&colour)) return -1;
+// ANSI color index to PC color number.
+int PcColor(const VTermColor& color) {
+  if (!VTERM_COLOR_IS_INDEXED(&color)) return -1;
   static constexpr int kPc[8] = {0, 4, 2, 6, 1, 5, 3, 7};
-  int index = colour.indexed.idx;
+  int index = color.indexed.idx;
   return index < 16 ? kPc[index % 8] + (index >= 8 ? 8 : 0) : -1;
 }
 
@@ -90,13 +90,13 @@ std::string VtermScreen::Text() const {
 int VtermScreen::Foreground(int row, int col) const {
   VTermScreenCell cell;
   vterm_screen_get_cell(screen_, VTermPos{row - 1, col - 1}, &cell);
-  return VTERM_COLOR_IS_DEFAULT_FG(&cell.fg) ? -1 : PcColour(cell.fg);
+  return VTERM_COLOR_IS_DEFAULT_FG(&cell.fg) ? -1 : PcColor(cell.fg);
 }
 
 int VtermScreen::Background(int row, int col) const {
   VTermScreenCell cell;
   vterm_screen_get_cell(screen_, VTermPos{row - 1, col - 1}, &cell);
-  return VTERM_COLOR_IS_DEFAULT_BG(&cell.bg) ? -1 : PcColour(cell.bg);
+  return VTERM_COLOR_IS_DEFAULT_BG(&cell.bg) ? -1 : PcColor(cell.bg);
 }
 
 std::pair<int, int> VtermScreen::Find(std::string_view text) const {

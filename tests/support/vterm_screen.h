@@ -1,5 +1,5 @@
 // The caller's terminal in a test: a real terminal emulator (libvterm) fed
-// with what the door sent, read back as text and PC colours. Like a real
+// with what the door sent, read back as text and PC colors. Like a real
 // terminal it answers what the door asks (a cursor position report): the
 // owner sends TakeAnswers() back to the door.
 #pragma once
@@ -28,7 +28,7 @@ class VtermScreen {
   std::string RowUtf8(int row) const;
   // The whole screen, rows joined by "\n".
   std::string Text() const;
-  // PC colour numbers (0-15) of a cell, 1-based; -1 for the terminal's default.
+  // PC color numbers (0-15) of a cell, 1-based; -1 for the terminal's default.
   int Foreground(int row, int col) const;
   int Background(int row, int col) const;
   // Row and column (1-based) of the first place where the text stands, or {0, 0}.

@@ -1,11 +1,11 @@
-// Colour codes, outside text and macros. The first input byte chooses the
+// Color codes, outside text and macros. The first input byte chooses the
 // caller's ANSI level and how the rest is used; the rest is a message text.
 // - PrintCoded: the caller receives the text with "@X" + background and
-//   foreground hex digits as the colour's ANSI sequence (nothing without
+//   foreground hex digits as the color's ANSI sequence (nothing without
 //   ANSI), "@Xb", "@Xi" and "@Xn" as blink, inverse and normal, "@@" as
 //   nothing, "@" and NUL as "@", "@NAME@" as the macro's text and a lone "@"
 //   dropped; the local screen shows the same text without the sequences,
-//   and the kit's colour is the last colour code's.
+//   and the kit's color is the last color code's.
 // - Literal: outside text reaches the caller as it is (a control byte as
 //   "?"), its "@" signs starting no code or macro.
 // - ExpandMacro: the text names no macro and gives nothing, or gives the
@@ -40,7 +40,7 @@ int Hex(std::string_view text, size_t at) {
   return 0;
 }
 
-// What the caller and the local screen get for a coded text, and the colour it leaves.
+// What the caller and the local screen get for a coded text, and the color it leaves.
 struct Rendering {
   std::string remote;
   std::string local;
@@ -107,7 +107,7 @@ void CheckLiteral(const fuzz::ScratchArea& area, std::string_view text, bool ans
   for (char& ch : shown)
     if (static_cast<unsigned char>(ch) < 0x20 || ch == 0x7F) ch = '?';
   Check(harness.caller()->Finish() == shown, "a literal text does not reach the caller as it is");
-  Check(kit.state.currentFg == fg && kit.state.currentBg == bg, "a literal text changed the colour");
+  Check(kit.state.currentFg == fg && kit.state.currentBg == bg, "a literal text changed the color");
 }
 
 void CheckPrintCoded(const fuzz::ScratchArea& area, std::string_view text, bool ansi) {
@@ -122,7 +122,7 @@ void CheckPrintCoded(const fuzz::ScratchArea& area, std::string_view text, bool 
   const std::string received = harness.caller()->Finish();
   const Rendering want = Render(text, ansi);
   Check(received == want.remote, "the caller did not receive the coded text as its codes say");
-  Check(kit.state.currentFg == want.fg && kit.state.currentBg == want.bg, "the colour is not the last colour code's");
+  Check(kit.state.currentFg == want.fg && kit.state.currentBg == want.bg, "the color is not the last color code's");
 
   host::ScreenModel screen;
   screen.DefineWindow(1, 1, 1, 23, 80);
@@ -201,8 +201,8 @@ void CheckMacro(const fuzz::ScratchArea& area, std::string_view input) {
 }  // namespace
 
 extern "C" int LLVMFuzzerTestOneInput(const uint8_t* data, size_t size) {
-  static fuzz::ScratchArea area("colour");
-  fuzz::SetTargetName("colour_codes_fuzz");
+  static fuzz::ScratchArea area("color");
+  fuzz::SetTargetName("color_codes_fuzz");
   if (size < 1) return 0;
   const std::string_view text = fuzz::AsText(data + 1, size - 1);
   if (data[0] & 2) CheckMacro(area, text);

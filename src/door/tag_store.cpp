@@ -1,4 +1,4 @@
-#include "door/tag_files.h"
+#include "door/tag_store.h"
 
 #include "door/door_files.h"
 #include "text/fields.h"

@@ -41,7 +41,7 @@ struct Server {
   // *error for a malformed map (the old one stays). Empty: never read again.
   std::function<bool(std::string* error)> reloadHostMap;
   ServerSettings settings;
-  bool colour = false;   // the display mode: colour, or monochrome
+  bool color = false;   // the display mode: color, or monochrome
   std::string cdRoot;    // "E:\" of the CD drive chosen last; "" when cancelled
   CurrentCaller caller;
   bool exitChosen = false;

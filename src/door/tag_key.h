@@ -1,12 +1,12 @@
 // Tagging: the caller marks archives of the file page on screen (filePage)
 // by their letters for a later download. A tag is accepted only while the
 // page's time total stays within the minutes left and requestedBytes within
-// byteLimit; at most 28 archives are tagged (tag_files.h).
+// byteLimit; at most 28 archives are tagged (tag_store.h).
 #pragma once
 
 #include <string>
 
-#include "door/door_records.h"
+#include "door/door.h"
 
 namespace kesl::door {
 

@@ -1,6 +1,6 @@
 // The tag list view: the tags in two columns with their totals, and tags
 // deleted by number until G.
-#include "door/tag_list.h"
+#include "door/tag_list_view.h"
 
 #include <gtest/gtest.h>
 
@@ -9,7 +9,7 @@
 #include <vector>
 
 #include "door/door_fixture.h"
-#include "door/tag_files.h"
+#include "door/tag_store.h"
 #include "door/watched_line.h"
 #include "link/input.h"
 #include "text/fields.h"

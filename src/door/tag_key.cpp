@@ -1,4 +1,4 @@
-#include "door/tagging.h"
+#include "door/tag_key.h"
 
 #include <cstdint>
 
@@ -6,7 +6,7 @@
 #include "door/door_input.h"
 #include "door/door_messages.h"
 #include "door/request_exchange.h"
-#include "door/tag_files.h"
+#include "door/tag_store.h"
 #include "door/transfer.h"
 #include "link/output.h"
 #include "text/fields.h"
@@ -20,13 +20,13 @@ namespace {
 
 constexpr char kPageLetters[] = "AaBbCcDdEeFfGgHhIiJjKkLlMmNn";
 constexpr int kLetterCol = 14;
-constexpr int kTaggedColour = 13;
-constexpr int kLetterColour = 15;
+constexpr int kTaggedColor = 13;
+constexpr int kLetterColor = 15;
 
-void PrintLetter(Door& door, int place, const std::string& letter, int colour) {
+void PrintLetter(Door& door, int place, const std::string& letter, int color) {
   int row = place + 3;
   int col = kLetterCol;
-  link::PrintAt(door.kit, letter, row, col, colour, 0);
+  link::PrintAt(door.kit, letter, row, col, color, 0);
 }
 
 // In request mode the archive goes on the caller's request list instead of
@@ -90,7 +90,7 @@ int PickPageArchive(Door& door) {
     FilePlace& entry = call.filePage[p];
     if (entry.letter != letter) continue;
     entry.letter = "<";
-    PrintLetter(door, p + 1, entry.letter, kTaggedColour);
+    PrintLetter(door, p + 1, entry.letter, kTaggedColor);
     if (call.mixedDirPage == 1) call.dirPath = call.currentCd.driveRoot + text::TrimRight(entry.dirPath);
     return p + 1;
   }
@@ -121,7 +121,7 @@ void TagPageArchive(Door& door, float& pageMinutes) {
     ShowMinutesLeft(door, 19, 62);
     if (!AcceptTag(door, entry, pageMinutes)) {
       entry.letter = letter;
-      PrintLetter(door, place, letter, kLetterColour);
+      PrintLetter(door, place, letter, kLetterColor);
       pageMinutes = minutesBefore;
       call.requestedBytes = bytesBefore;
     }

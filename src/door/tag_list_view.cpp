@@ -1,4 +1,4 @@
-#include "door/tag_list.h"
+#include "door/tag_list_view.h"
 
 #include <cstdint>
 #include <string>
@@ -6,7 +6,7 @@
 #include "door/door_files.h"
 #include "door/door_input.h"
 #include "door/door_messages.h"
-#include "door/tag_files.h"
+#include "door/tag_store.h"
 #include "link/display_file.h"
 #include "link/output.h"
 #include "text/number_text.h"
@@ -22,7 +22,7 @@ constexpr int kNoticeRow = 20;
 constexpr int kNoticeCol = 3;
 
 // Records 1 to 28 at their places (blank ones blank); the notice of their
-// totals. Returns the notice's length, colour codes counted.
+// totals. Returns the notice's length, color codes counted.
 size_t DrawTagList(Door& door) {
   int32_t bytes = 0;
   double minutes = 0;

@@ -3,7 +3,7 @@
 // they total, and tags deleted by their numbers until the caller's G.
 #pragma once
 
-#include "door/door_records.h"
+#include "door/door.h"
 
 namespace kesl::door {
 
