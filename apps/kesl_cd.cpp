@@ -5,7 +5,6 @@
 //   kesl_cd --publish D: --name "Games Disc" --index CD07.IDX --lists C:\KESL\LISTS\CD07
 //                       writes the disc's index file, list files and catalogue
 //                       entry (see tools/disc_publish.h)
-#include <unistd.h>
 
 #include <cctype>
 #include <cstdio>
@@ -15,6 +14,7 @@
 
 #include "exchange/cd_number.h"
 #include "host/host.h"
+#include "host/standard_streams.h"
 #include "tools/disc_publish.h"
 
 namespace {
@@ -114,7 +114,7 @@ class ProgressBar {
 };
 
 int Publish(host::Host& host, const tools::PublishOrder& order) {
-  ProgressBar bar(isatty(STDERR_FILENO) != 0);
+  ProgressBar bar(host::ErrorIsTerminal());
   tools::PublishSummary summary;
   std::string failure =
       tools::PublishDisc(host, order, [&](size_t done, size_t total) { bar.Show(done, total); }, &summary);
