@@ -65,8 +65,8 @@ std::vector<Record> AllRecords(Server& server, const std::string& file) {
   return records;
 }
 
-// Step 4: every requested file of every pending request list into the job
-// file of its disc, each disc once in REQ_CDS.DAT. Gives the callers'
+// Gathers the requests: every requested file of every pending request list
+// into the job file of its disc, each disc once in REQ_CDS.DAT. Gives the callers'
 // names by request list.
 std::map<std::string, std::string> GatherRequests(Server& server, int64_t count) {
   ProcessingMarker marker(server);
@@ -96,7 +96,7 @@ std::map<std::string, std::string> GatherRequests(Server& server, int64_t count)
   return callers;
 }
 
-// Step 5: the disc chosen, or false when the sysop stops.
+// The sysop picks the disc to serve next; the disc chosen, or false when the sysop stops.
 bool ChooseDisc(Server& server, exchange::PendingCdRecord* chosen) {
   for (;;) {
     const std::vector<exchange::PendingCdRecord> discs = AllRecords<exchange::PendingCdRecord>(server, kPendingCds);
@@ -122,7 +122,7 @@ bool ChooseDisc(Server& server, exchange::PendingCdRecord* chosen) {
   }
 }
 
-// Step 6.4: the served file struck from its caller's request list: the
+// The served file struck from its caller's request list: the
 // first request for that very file on that disc (a request for another file
 // whose name merely ends alike stays).
 void StrikeRequest(Server& server, const std::string& list, const exchange::CdJobRecord& job) {
@@ -142,7 +142,7 @@ void StrikeRequest(Server& server, const std::string& list, const exchange::CdJo
   ReportRewrite(server, list, result);
 }
 
-// Step 6.5: a request list left empty goes, with its caller's line. The
+// A request list left empty goes, with its caller's line. The
 // test for empty and the deletion are one step under the list's lock, so a
 // request a door adds meanwhile keeps its list; and only the first of the
 // caller's lines goes, so a line a door adds for a new list stays.
@@ -165,7 +165,7 @@ void DropEmptyRequestList(Server& server, const std::string& list) {
 
 enum class DiscOutcome { kServed, kStopped };
 
-// Step 6: every job of the disc served; kStopped for a wrong disc or a
+// Every job of the disc served; kStopped for a wrong disc or a
 // waiting directory that cannot be made.
 DiscOutcome ServeDisc(Server& server, const exchange::PendingCdRecord& disc,
                       const std::map<std::string, std::string>& callers) {
@@ -190,7 +190,7 @@ DiscOutcome ServeDisc(Server& server, const exchange::PendingCdRecord& disc,
   return DiscOutcome::kServed;
 }
 
-// Step 7: the disc's job file and line gone; true when no request is left.
+// The disc's job file and line gone; true when no request is left.
 bool FinishDisc(Server& server, const exchange::PendingCdRecord& disc) {
   exchange::DeleteShared(server.files, JobFileOf(disc.cdNumber));
   const exchange::RewriteResult result =
@@ -212,14 +212,15 @@ bool FinishDisc(Server& server, const exchange::PendingCdRecord& disc) {
   return allServed;
 }
 
-// Step 8: the job files of the discs not served, and the disc list.
+// At the end of the run: the job files of the discs not served, and the
+// disc list.
 void CleanUp(Server& server) {
   for (const exchange::PendingCdRecord& disc : AllRecords<exchange::PendingCdRecord>(server, kPendingCds))
     exchange::DeleteShared(server.files, JobFileOf(disc.cdNumber));
   exchange::DeleteShared(server.files, kPendingCds);
 }
 
-// Step 9: every waiting list in the work directory gets its caller's line
+// Every waiting list in the work directory gets its caller's line
 // in WAITREQF.DAT, when the caller is in the user base.
 void ListWaitingCallers(Server& server) {
   server.files.ChangeDir(server.settings.workDir);
