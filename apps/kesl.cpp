@@ -7,6 +7,7 @@
 #include <string>
 
 #include "host/caller_line.h"
+#include "host/caller_line_signals.h"
 #include "host/command_line.h"
 #include "host/dos_error.h"
 #include "host/host.h"

@@ -2,6 +2,8 @@
 // by the archive lister into VZIP.DAT in the node directory and shown page
 // by page; a lister that fails (a damaged archive) shows nothing but a
 // message, its errors going to the error log.
+#include "door/archive_view.h"
+
 #include <string>
 
 #include "door/door_logs.h"

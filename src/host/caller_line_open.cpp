@@ -3,6 +3,8 @@
 // description (reopened through /proc/self/fd) for the driver's non-blocking
 // I/O, so the flags of the description the board and our children share are
 // never changed; sockets need none (MSG_DONTWAIT).
+#include "host/caller_line_open.h"
+
 #include <fcntl.h>
 #include <sys/ioctl.h>
 #include <sys/socket.h>
@@ -15,7 +17,7 @@
 #include <cstring>
 #include <string_view>
 
-#include "host/caller_line.h"
+#include "host/caller_line_signals.h"
 #include "host/caller_line_posix.h"
 #include "host/caller_line_socket.h"
 #include "host/caller_line_tty.h"

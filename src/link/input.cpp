@@ -5,6 +5,7 @@
 #include <cmath>
 
 #include "host/caller_line.h"
+#include "host/caller_line_signals.h"
 #include "host/clock.h"
 #include "host/local_keyboard.h"
 #include "link/chat.h"

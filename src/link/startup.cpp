@@ -6,6 +6,8 @@
 #include <optional>
 
 #include "host/caller_line.h"
+#include "host/caller_line_open.h"
+#include "host/caller_line_signals.h"
 #include "link/comm_port.h"
 #include "link/door_exit.h"
 #include "link/drop_dispatch.h"

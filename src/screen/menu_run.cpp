@@ -2,6 +2,8 @@
 // dropped down, a cursor on its items. The run keeps row 1 as it found it
 // and paints only the cursor title over it; a drop-down is a window of the
 // stack, so closing it gives back what lay under it.
+#include "screen/menu_run.h"
+
 #include <algorithm>
 #include <string>
 #include <vector>

@@ -1,5 +1,6 @@
 // Downloads of the tagged files and the archive view, with a stand-in DSZ
 // that keeps what it was given and the real raventol and unzip.
+#include "door/archive_view.h"
 #include "door/transfer.h"
 
 #include <gtest/gtest.h>
@@ -18,6 +19,7 @@
 #include "door/tag_store.h"
 #include "door/watched_line.h"
 #include "host/caller_line.h"
+#include "host/caller_line_signals.h"
 #include "support/caller_pty.h"
 #include "text/fields.h"
 
