@@ -60,20 +60,14 @@ bool IsShort(std::string_view line) {
   return line.find_last_not_of(' ') - first + 1 < kSearchedMinLength;
 }
 
-// Columns from..from+width-1 (counted from 1) of a line, blank where the line is shorter.
-std::string Columns(std::string_view line, size_t from, size_t width) {
-  std::string_view piece = from <= line.size() ? line.substr(from - 1, width) : std::string_view();
-  return text::PadOrCut(piece, width);
-}
-
 // The fixed columns of a matched line: name 1-12, size 15-21, date 24-31, description 34-79.
 FilePlace MatchPlace(std::string_view line, char letter, const std::string& dirPath) {
   FilePlace place;
-  place.name = Columns(line, 1, 12);
+  place.name = text::Columns(line, 1, 12);
   place.letter = std::string(1, letter);
-  place.size = Columns(line, 15, 7);
-  place.date = Columns(line, 24, 8);
-  place.description = Columns(line, 34, 46);
+  place.size = text::Columns(line, 15, 7);
+  place.date = text::Columns(line, 24, 8);
+  place.description = text::Columns(line, 34, 46);
   place.dirPath = dirPath;
   return place;
 }

@@ -34,12 +34,6 @@ struct ListedCaller {
   std::string lineText;
 };
 
-// Columns first..last (1-based) of a list line, trailing blanks removed.
-std::string Columns(const std::string& line, size_t first, size_t last) {
-  if (line.size() < first) return "";
-  return text::TrimRight(line.substr(first - 1, last - first + 1));
-}
-
 std::string CallerLine(const exchange::RequestRecord& r) {
   return text::PadOrCut(r.callerName, 20) + "  File: " + text::PadOrCut(r.requestFile, 12) + "  Date: " + r.requestDate;
 }
@@ -135,7 +129,7 @@ bool ChooseDisc(Server& server, const std::vector<exchange::RequestedFileRecord>
       if (AskQuestion(server, "Cancel Processing ?", 25, 55, "YES", "GO BACK") == 2) continue;
       return false;
     }
-    *title = Columns(lines[static_cast<size_t>(choice - 1)], 5, 18);
+    *title = text::TrimmedColumns(lines[static_cast<size_t>(choice - 1)], 5, 14);
     *number = records[static_cast<size_t>(choice - 1)].cdNumber;
     const int answer = AskQuestion(server, "Process '" + *title + "-CD' for " + server.caller.name + " ?", 15, 65,
                                    "YES", "GO BACK");
