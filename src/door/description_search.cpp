@@ -12,6 +12,7 @@
 #include "door/door_messages.h"
 #include "door/file_list.h"
 #include "door/file_menu.h"
+#include "host/ascii.h"
 #include "host/dos_name.h"
 #include "link/display_file.h"
 #include "link/output.h"
@@ -33,7 +34,7 @@ constexpr char kTextKeys[] =
 constexpr std::array<unsigned char, 256> kCapitals = [] {
   std::array<unsigned char, 256> table{};
   for (int c = 0; c < 256; ++c)
-    table[c] = static_cast<unsigned char>(c >= 'a' && c <= 'z' ? c - ('a' - 'A') : c);
+    table[c] = static_cast<unsigned char>(host::UpperAscii(static_cast<char>(c)));
   return table;
 }();
 
@@ -249,7 +250,7 @@ bool SearchedLines::Refill() {
 bool LineHolds(std::string_view line, std::string_view text) {
   if (text.empty() || text.size() > line.size()) return false;
   const char capital = text[0];
-  const char small = capital >= 'A' && capital <= 'Z' ? static_cast<char>(capital + ('a' - 'A')) : capital;
+  const char small = host::LowerAscii(capital);
   const char* at = line.data();
   const char* stop = line.data() + (line.size() - text.size()) + 1;  // where a match may begin
   while (at < stop) {

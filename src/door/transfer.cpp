@@ -9,6 +9,7 @@
 #include "door/door_messages.h"
 #include "door/outside_programs.h"
 #include "door/tag_store.h"
+#include "host/ascii.h"
 #include "host/dos_name.h"
 #include "link/file_helpers.h"
 #include "link/output.h"
@@ -29,7 +30,7 @@ void DeleteTagFiles(Door& door) {
 }
 
 bool IsZipName(const std::string& name) {
-  std::string upper = text::UpperAscii(name);
+  std::string upper = host::UpperCaseAscii(name);
   return upper.size() >= 3 && upper.compare(upper.size() - 3, 3, "ZIP") == 0;
 }
 

@@ -1,5 +1,6 @@
 #include "exchange/exchange_lock.h"
 
+#include "host/ascii.h"
 #include "host/dos_error.h"
 #include "text/fields.h"
 
@@ -13,7 +14,7 @@ std::string ExchangeLock::LockDirOf(const std::string& sharedHostPath) {
 std::string ExchangeLock::LockPathOf(const std::string& sharedHostPath) {
   const size_t slash = sharedHostPath.find_last_of('/');
   const size_t nameStart = slash == std::string::npos ? 0 : slash + 1;
-  return LockDirOf(sharedHostPath) + "/" + text::UpperAscii(sharedHostPath.substr(nameStart)) + ".LCK";
+  return LockDirOf(sharedHostPath) + "/" + host::UpperCaseAscii(sharedHostPath.substr(nameStart)) + ".LCK";
 }
 
 ExchangeLock::ExchangeLock(host::FileSystem& files, std::string_view sharedFile) {

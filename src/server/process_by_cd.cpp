@@ -10,6 +10,7 @@
 #include "exchange/exchange_names.h"
 #include "exchange/exchange_records.h"
 #include "exchange/listed_names.h"
+#include "host/ascii.h"
 #include "host/dos_name.h"
 #include "exchange/marker.h"
 #include "host/matching_files.h"
@@ -229,7 +230,7 @@ void ListWaitingCallers(Server& server) {
   const std::string waiting(exchange::kWaitingFile);
   std::set<std::string> listed;
   for (const exchange::WaitingCallerRecord& r : AllRecords<exchange::WaitingCallerRecord>(server, waiting))
-    listed.insert(text::UpperAscii(r.waitList));
+    listed.insert(host::UpperCaseAscii(r.waitList));
   std::map<std::string, std::string> names;
   const std::string userBase(exchange::kUserBaseFile);
   for (const exchange::UserBaseRecord& r : AllRecords<exchange::UserBaseRecord>(server, userBase))
@@ -237,7 +238,7 @@ void ListWaitingCallers(Server& server) {
   host::DateTime now = server.clock.Now();
   const std::string today = text::DateText(now.year, now.month, now.day);
   for (const std::string& list : host::MatchingFiles(server.files, "", "*.OK")) {
-    const std::string name = text::UpperAscii(text::TrimBoth(list));
+    const std::string name = host::UpperCaseAscii(text::TrimBoth(list));
     if (listed.count(name)) continue;
     const auto caller = names.find(CodeOf(name));
     if (caller == names.end()) continue;

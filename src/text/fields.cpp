@@ -33,11 +33,4 @@ std::string TrimmedColumns(std::string_view line, std::size_t from, std::size_t 
   return from <= line.size() ? TrimRight(line.substr(from - 1, width)) : std::string();
 }
 
-std::string UpperAscii(std::string_view s) {
-  std::string out(s);
-  for (char& c : out)
-    if (c >= 'a' && c <= 'z') c = static_cast<char>(c - 'a' + 'A');
-  return out;
-}
-
 }  // namespace kesl::text

@@ -29,7 +29,4 @@ std::string TrimmedColumns(std::string_view line, std::size_t from, std::size_t 
 std::string TrimRight(std::string_view s);
 std::string TrimBoth(std::string_view s);
 
-// a-z turned into A-Z; every other byte unchanged.
-std::string UpperAscii(std::string_view s);
-
 }  // namespace kesl::text

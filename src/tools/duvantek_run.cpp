@@ -2,6 +2,7 @@
 
 #include <string>
 
+#include "host/ascii.h"
 #include "host/file.h"
 #include "text/fields.h"
 #include "text/items.h"
@@ -175,7 +176,7 @@ int RunDuvantek(host::FileSystem& files, host::CommandRunner& commands, host::Lo
   PrintAt(screen, 2, 5, kDuvantekBanner1);
   PrintAt(screen, 3, 5, kDuvantekBanner2);
 
-  std::string upper = text::UpperAscii(tail);
+  std::string upper = host::UpperCaseAscii(tail);
   upper.erase(0, upper.find_first_not_of(' '));
   TailSplit names = SplitAtFirstBlank(upper);
   if (argumentCount > 2) {

@@ -58,14 +58,5 @@ TEST(TextFields, TrimRemovesSpacesOnly) {
   EXPECT_EQ(TrimRight("A\r"), "A\r");
 }
 
-TEST(TextFields, UpperAsciiKeepsEveryOtherByte) {
-  EXPECT_EQ(UpperAscii("kesl.cfg 1-z"), "KESL.CFG 1-Z");
-  EXPECT_EQ(UpperAscii("`a{"), "`A{");  // the neighbours of a and z stay
-  // CP437 letters (0x81 u-umlaut, 0xA4 n-tilde) are not ASCII and stay as they are.
-  const std::string cp437 = "\x81\xA4\xFF";
-  EXPECT_EQ(UpperAscii(cp437), cp437);
-  EXPECT_EQ(UpperAscii(std::string("a\0b", 3)), std::string("A\0B", 3));
-}
-
 }  // namespace
 }  // namespace kesl::text
