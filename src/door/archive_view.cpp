@@ -38,7 +38,7 @@ void ViewArchive(Door& door) {
   // A name that could lead off its directory (or add to the command line) names no archive.
   if (!IsListedArchive(door.call.dirPath, name)) {
     const std::string shown = text::TrimBoth(door.call.dirPath) + "\\" + text::TrimBoth(name);
-    WriteErrorLog(door, "! " + LogStamp(door) + " KESL v1.2b: " + shown + " Not Exist.");
+    LogDoorError(door, shown + " Not Exist.");
     ShowTimedMessage(door, "Viewing Error: @X0F" + link::Literal(shown) + "@X02 Not Exist...    ", 5, 21, 3);
     return;
   }

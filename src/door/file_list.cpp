@@ -68,7 +68,7 @@ void DrawListFrame(Door& door, std::string_view title) {
 [[noreturn]] void ListFileMissing(Door& door, const std::string& listPath) {
   link::ClearScreen(door.kit);
   ShowTimedMessage(door, "File Existing Error: " + listPath, 0, 15, 2);
-  WriteErrorLog(door, "! " + LogStamp(door) + " KESL v1.2b: DIR File Error: " + listPath);
+  LogDoorError(door, "DIR File Error: " + listPath);
   door.kit.files.ChangeDir(door.settings.workDir);
   link::CloseDoor(door.kit);
 }

@@ -52,12 +52,12 @@ void PrepareNodeDirectory(Door& door) {
   link::DoorKit& kit = door.kit;
   const std::string& dropFile = kit.config.dropFilePath;
   if (host::UpperCaseAscii(text::Cut(kit.config.dropFileType, 3)) != "DOO") {
-    WriteErrorLog(door, "! " + LogStamp(door) + " KESL v1.2b: Only DOOR.SYS Support.");
+    LogDoorError(door, "Only DOOR.SYS Support.");
     ShowTimedMessage(door, "KESL System Error: Only @X0FDOOR.SYS@X02 Support.", 5, 21, 3);
     link::CloseDoor(kit);
   }
   if (!kit.files.Exists(dropFile)) {
-    WriteErrorLog(door, "! " + LogStamp(door) + " KESL v1.2b: " + dropFile + " Not Exist.");
+    LogDoorError(door, dropFile + " Not Exist.");
     ShowTimedMessage(door, "BBS System Error: @X0F" + dropFile + "@X02 Not Exist...    ", 5, 21, 3);
     link::CloseDoor(kit);
   }

@@ -54,7 +54,7 @@ void WriteRequestList(Door& door, MailWriter& mail, const std::string& requestFi
   if (exchange::CodeOfListName(requestFile).empty() ||
       door.kit.files.Open(requestFile, host::FileMode::kInput, &list) != 0) {
     mail.Line("   (request list " + requestFile + " missing)");
-    WriteErrorLog(door, "! " + LogStamp(door) + " KESL v1.2b: " + requestFile + " Not Exist.");
+    LogDoorError(door, requestFile + " Not Exist.");
     return;
   }
   std::string line;

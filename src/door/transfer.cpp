@@ -101,7 +101,7 @@ bool IsListedArchive(const std::string& dirPath, const std::string& name) {
 }
 
 void ReportMissingArchive(Door& door, const std::string& path) {
-  WriteErrorLog(door, "! " + LogStamp(door) + " KESL v1.2b: " + path + " Not Exist.");
+  LogDoorError(door, path + " Not Exist.");
   ShowTimedMessage(door, "Transfering Error: @X0F" + link::Literal(path) + "@X02 Not Exist...    ", 5, 21, 3);
 }
 
