@@ -9,6 +9,7 @@
 #include "host/caller_line.h"
 #include "host/caller_line_signals.h"
 #include "host/command_line.h"
+#include "host/command_tail.h"
 #include "host/dos_error.h"
 #include "host/host.h"
 #include "host/local_console.h"
@@ -26,9 +27,7 @@ int main(int argc, char** argv) {
   host::InstallEndSignals();  // a board shutting its nodes down ends the call in order
 
   // The command tail as DOS passed it: the arguments joined by blanks, upper-cased.
-  std::string tail;
-  for (int i = 1; i < argc; ++i) tail += (i > 1 ? " " : "") + std::string(argv[i]);
-  tail = host::UpperCaseAscii(tail);
+  const std::string tail = host::UpperCaseAscii(host::CommandTail(argc, argv));
 
   std::string error;
   std::unique_ptr<host::Host> host = host::Host::Create(&error);

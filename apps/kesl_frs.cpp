@@ -6,6 +6,7 @@
 #include <memory>
 #include <string>
 
+#include "host/command_tail.h"
 #include "host/host.h"
 #include "host/local_console.h"
 #include "host/terminal_size.h"
@@ -18,8 +19,7 @@
 int main(int argc, char** argv) {
   using namespace kesl;
   // The command tail as DOS passed it; its file is the door's and is not read.
-  std::string tail;
-  for (int i = 1; i < argc; ++i) tail += (i > 1 ? " " : "") + std::string(argv[i]);
+  const std::string tail = host::CommandTail(argc, argv);
   if (tail.find_first_not_of(' ') == std::string::npos) {
     if (isatty(STDOUT_FILENO)) std::fputs("\x1b[H\x1b[2J", stdout);
     for (const char* const* line = server::UsageLines(); *line; ++line) std::puts(*line);
