@@ -61,18 +61,6 @@ bool IsShort(std::string_view line) {
   return line.find_last_not_of(' ') - first + 1 < kSearchedMinLength;
 }
 
-// The fixed columns of a matched line: name 1-12, size 15-21, date 24-31, description 34-79.
-FilePlace MatchPlace(std::string_view line, char letter, const std::string& dirPath) {
-  FilePlace place;
-  place.name = text::Columns(line, 1, 12);
-  place.letter = std::string(1, letter);
-  place.size = text::Columns(line, 15, 7);
-  place.date = text::Columns(line, 24, 8);
-  place.description = text::Columns(line, 34, 46);
-  place.dirPath = dirPath;
-  return place;
-}
-
 void Print(Door& door, std::string_view text, int row, int col, int fg, int bg) {
   link::PrintAt(door.kit, text, row, col, fg, bg);
 }
@@ -143,7 +131,10 @@ class Search {
       if (!LineHolds(line, text_)) continue;
       // The flag marks the line as counted while its page is in the menu.
       call.mixedDirPage = 1;
-      call.filePage[matches_] = MatchPlace(line, static_cast<char>(kLetterBase + matches_ + 1), dirPath);
+      FilePlace& place = call.filePage[matches_];
+      place = ListLinePlace(line);
+      place.letter = std::string(1, static_cast<char>(kLetterBase + matches_ + 1));
+      place.dirPath = dirPath;
       ++matches_;
       Print(door_, "@X4FFiles found:@X4A <" + text::NumberText(matches_) + "> ", 2, 23, 10, 4);
       if (matches_ == DoorCall::kPagePlaces && !ShowPage()) return false;
