@@ -62,7 +62,7 @@ Outcome TransferTag(Door& door, const TagRecord& tag) {
   }
   const NodeCopy held(door, NodeFile(door, name));
   const std::string& copy = held.path();
-  if (link::CopyFile(kit, source, copy) != 0) {
+  if (!link::CopyFile(kit, source, copy)) {
     kit.files.Delete(copy);  // no part copy stays behind
     ReportMissingArchive(door, source);
     return Outcome::kNext;
