@@ -106,13 +106,8 @@ bool ChooseDisc(Server& server, exchange::PendingCdRecord* chosen) {
     std::vector<std::string> lines;
     for (const exchange::PendingCdRecord& disc : discs)
       lines.push_back(text::PadOrCut(disc.cdTitle, 16) + disc.cdNumber);
-    int width = 15;
-    const int k = screen::PickFromTitledList(server.kit, SetListColours(server), "CD Title(s):", lines,
-                                             static_cast<int>(lines.size()), width);
-    if (k == 0) {
-      if (AskQuestion(server, "Cancel Processing ?", 25, 55, "YES", "GO BACK") == 2) continue;
-      return false;
-    }
+    const int k = PickOrCancel(server, "CD Title(s):", lines, 15, kCancelProcessing);
+    if (k == 0) return false;
     *chosen = discs[static_cast<size_t>(k - 1)];
     // The disc is named by its title's first 14 characters; its number is taken whole.
     chosen->cdTitle = text::TrimRight(text::Cut(chosen->cdTitle, 14));

@@ -75,13 +75,8 @@ bool ServedWithDisc(const std::string& line, int64_t disc) {
 bool ChooseCaller(Server& server, const std::vector<ListedCaller>& callers, const std::vector<std::string>& lines,
                   const ListedCaller** chosen) {
   for (;;) {
-    int width = 60;
-    const int choice = screen::PickFromTitledList(server.kit, SetListColours(server), "Process User:", lines,
-                                                  static_cast<int>(lines.size()), width);
-    if (choice == 0) {
-      if (AskQuestion(server, "Cancel Processing ?", 25, 55, "YES", "GO BACK") == 2) continue;
-      return false;
-    }
+    const int choice = PickOrCancel(server, "Process User:", lines, 60, kCancelProcessing);
+    if (choice == 0) return false;
     const ListedCaller& listed = callers[static_cast<size_t>(choice - 1)];
     server.caller.name = text::TrimRight(listed.record.callerName);
     server.caller.requestList = listed.record.requestFile;
@@ -122,13 +117,8 @@ void RemoveRequestLine(Server& server, const ListedCaller& listed) {
 bool ChooseDisc(Server& server, const std::vector<exchange::RequestedFileRecord>& records,
                 const std::vector<std::string>& lines, std::string* title, std::string* number) {
   for (;;) {
-    int width = 60;
-    const int choice = screen::PickFromTitledList(server.kit, SetListColours(server), "File Request:", lines,
-                                                  static_cast<int>(lines.size()), width);
-    if (choice == 0) {
-      if (AskQuestion(server, "Cancel Processing ?", 25, 55, "YES", "GO BACK") == 2) continue;
-      return false;
-    }
+    const int choice = PickOrCancel(server, "File Request:", lines, 60, kCancelProcessing);
+    if (choice == 0) return false;
     *title = text::TrimmedColumns(lines[static_cast<size_t>(choice - 1)], 5, 14);
     *number = records[static_cast<size_t>(choice - 1)].cdNumber;
     const int answer = AskQuestion(server, "Process '" + *title + "-CD' for " + server.caller.name + " ?", 15, 65,
