@@ -38,11 +38,6 @@ std::string JobFileOf(const std::string& cdNumber) {
   return host::JoinPlainName("", text::TrimBoth(cdNumber) + ".DAT");
 }
 
-// The source path of a request on the drive the sysop chose.
-std::string SourcePath(const Server& server, const std::string& cdPath) {
-  return server.cdRoot + text::TrimRight(cdPath.size() > 3 ? cdPath.substr(3) : "");
-}
-
 // Holds the processing marker while a step reads or removes requests; a
 // leftover of a stopped server is removed and logged.
 class ProcessingMarker {
@@ -91,7 +86,7 @@ std::map<std::string, std::string> GatherRequests(Server& server, int64_t count)
       if (discs.insert(file.cdNumber).second)
         exchange::AppendRecord(server.files, kPendingCds, exchange::PendingCdRecord{file.cdNumber, file.cdTitle});
       exchange::AppendRecord(server.files, JobFileOf(file.cdNumber),
-                             exchange::CdJobRecord{file.cdNumber, list, SourcePath(server, file.cdPath)});
+                             exchange::CdJobRecord{file.cdNumber, list, PathOnDrive(server, file.cdPath)});
     }
   }
   return callers;
@@ -128,7 +123,7 @@ void StrikeRequest(Server& server, const std::string& list, const exchange::CdJo
       exchange::RewriteFile(server.files, list, exchange::kRequestListTemp, [&](std::string* line) {
         exchange::RequestedFileRecord request;
         if (!exchange::ParseRecord(*line, &request)) return true;
-        if (!struck && request.cdNumber == job.cdNumber && SourcePath(server, request.cdPath) == job.sourcePath) {
+        if (!struck && request.cdNumber == job.cdNumber && PathOnDrive(server, request.cdPath) == job.sourcePath) {
           struck = true;
           return false;
         }
@@ -166,9 +161,7 @@ enum class DiscOutcome { kServed, kStopped };
 DiscOutcome ServeDisc(Server& server, const exchange::PendingCdRecord& disc,
                       const std::map<std::string, std::string>& callers) {
   if (ComputeCdNumber(server) != static_cast<int32_t>(std::strtol(disc.cdNumber.c_str(), nullptr, 10))) {
-    screen::ShowMessageBox(server.kit, 4, "As you know, it isn't '" + disc.cdTitle + "-CD'.", 10, 15, 12, 65,
-                           "Smart Boy !");
-    DrawDesktop(server);
+    ShowWrongDisc(server, disc.cdTitle);
     return DiscOutcome::kStopped;
   }
   for (const exchange::CdJobRecord& job : AllRecords<exchange::CdJobRecord>(server, JobFileOf(disc.cdNumber))) {

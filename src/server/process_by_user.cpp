@@ -38,13 +38,6 @@ std::string CallerLine(const exchange::RequestRecord& r) {
   return text::PadOrCut(r.callerName, 20) + "  File: " + text::PadOrCut(r.requestFile, 12) + "  Date: " + r.requestDate;
 }
 
-// A requested file's path on the chosen drive: the root in place of the
-// catalogue's three-character one.
-std::string PathOnDrive(const Server& server, const std::string& cdPath) {
-  const std::string path = text::TrimRight(cdPath);
-  return server.cdRoot + (path.size() > 3 ? path.substr(3) : "");
-}
-
 std::string FileLine(const Server& server, const exchange::RequestedFileRecord& r) {
   return "CD: " + text::PadOrCut(r.cdTitle, 16) + "  File: " + text::PadOrCut(PathOnDrive(server, r.cdPath), 36) +
          text::TrimRight(r.cdNumber);
@@ -202,9 +195,7 @@ bool ServeCallerRequests(Server& server) {
     if (!ChooseDisc(server, records, lines, &title, &number)) return false;
     int64_t wanted = 0;
     if (!RequestedNumber(number, &wanted) || ComputeCdNumber(server) != wanted) {
-      screen::ShowMessageBox(server.kit, 4, "As you know, it isn't '" + title + "-CD'.", 10, 15, 12, 65,
-                             "Smart Boy !");
-      DrawDesktop(server);
+      ShowWrongDisc(server, title);
       return false;
     }
     const std::string directory = WaitingDirectory(server, server.caller.code);
