@@ -10,6 +10,7 @@
 #include "host/caller_line_signals.h"
 #include "host/command_line.h"
 #include "host/command_tail.h"
+#include "host/console_commands.h"
 #include "host/dos_error.h"
 #include "host/host.h"
 #include "host/local_console.h"
@@ -36,9 +37,9 @@ int main(int argc, char** argv) {
     return 0;
   }
   std::unique_ptr<host::LocalConsole> console = host::LocalConsole::Headless();
-  link::DoorCommands commands(host->commands(), *console);
+  host::ConsoleCommands commands(host->commands(), *console);
   link::DoorKit kit(*console, host->clock(), host->files(), commands, host->map());
-  commands.Attach(kit);
+  commands.set_channels_for_child([&kit] { return link::DoorChildChannels(kit); });
 
   // The local screen is drawn on the door's own terminal, unless that
   // terminal is the caller line ("stdio" in the host map).

@@ -7,13 +7,13 @@
 #include <string>
 
 #include "host/command_tail.h"
+#include "host/console_commands.h"
 #include "host/host.h"
 #include "host/local_console.h"
 #include "host/terminal_size.h"
 #include "screen/console_events.h"
 #include "screen/toolkit.h"
 #include "server/run_server.h"
-#include "server/server_commands.h"
 #include "server/server_log.h"
 
 int main(int argc, char** argv) {
@@ -52,7 +52,7 @@ int main(int argc, char** argv) {
 
   screen::ConsoleEvents events(*console);
   screen::Toolkit toolkit(console->screen(), events);
-  server::ServerCommands commands(host->commands(), *console);
+  host::ConsoleCommands commands(host->commands(), *console);
   server::Server server(toolkit, host->files(), commands, host->clock());
   server.hostMap = &host->map();
   host->SetProblemReport([&server](const std::string& problem) { server::WriteDriveProblem(server, problem); });
