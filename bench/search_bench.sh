@@ -17,9 +17,19 @@ runs=${2:-7}
 work=$(mktemp -d "${TMPDIR:-/var/tmp}/search-bench-XXXXXX")
 trap 'rm -rf "$work"' EXIT
 "$here/bench/make_bench_disc.sh" "$work/disc"
+# Linked as the build links the door: with the host layer's archives and
+# libstdc++ in where the build takes them (CMakeLists.txt, KESL_STATIC_LIBS).
+cache="$build/CMakeCache.txt"
+archives=$(sed -n 's/^KESL_ARCHIVE_[a-z0-9]*:FILEPATH=\(.*\.a\)$/\1/p' "$cache")
+if grep -q '^KESL_STATIC_LIBS:BOOL=ON' "$cache" && ! grep -q '^CMAKE_BUILD_TYPE:STRING=Asan' "$cache" &&
+  [ "$(echo $archives | wc -w)" -eq 8 ]; then
+  libs="-Wl,--start-group $(echo $archives) -Wl,--end-group -static-libstdc++ -static-libgcc"
+else
+  libs=$(pkg-config --libs ncursesw libtelnet libisofs-1)
+fi
 g++ -std=c++20 -O2 -I "$here/src" "$here/bench/search_bench.cpp" -o "$work/search_bench" \
-  -L"$build" -lkesl_door -lkesl_link -lkesl_exchange -lkesl_text -lkesl_host \
-  $(pkg-config --libs ncursesw libtelnet libisofs-1 libarchive) -pthread
+  -L"$build" -lkesl_door -lkesl_link -lkesl_exchange -lkesl_text -lkesl_host $libs -pthread
+echo "search_bench links: $(ldd "$work/search_bench" | awk '/=>/ { print $1 }' | tr '\n' ' ')"
 cd "$work/disc"
 export LC_ALL=C KESL_HOST=
 echo "disc: $(ls LISTS | wc -l) list files, $(cat LISTS/*.LST | wc -l) lines, $(cat LISTS/*.LST | wc -c) bytes; $runs runs"
