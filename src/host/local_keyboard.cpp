@@ -3,6 +3,7 @@
 #include <array>
 #include <cctype>
 
+#include "host/ascii.h"
 #include "host/cp437.h"
 
 namespace kesl::host {
@@ -257,7 +258,8 @@ std::string ExtendedKey(int scanCode) {
 }
 
 int AltScanCode(unsigned char ch) {
-  if (std::isalpha(ch)) return kLetterScan[std::toupper(ch) - 'A'];
+  const char upper = UpperAscii(static_cast<char>(ch));
+  if (upper >= 'A' && upper <= 'Z') return kLetterScan[upper - 'A'];
   if (ch >= '1' && ch <= '9') return 120 + (ch - '1');
   if (ch == '0') return 129;
   for (const AltSign& sign : kAltSigns) {
