@@ -16,6 +16,18 @@ int AppendLine(host::FileSystem& files, std::string_view sharedFile, std::string
   return error ? error : closeError;
 }
 
+int AppendLines(host::FileSystem& files, std::string_view sharedFile, const std::vector<std::string>& lines) {
+  if (lines.empty()) return 0;
+  ExchangeLock lock(files, sharedFile);
+  if (lock.error()) return lock.error();
+  host::File file;
+  if (int error = files.Open(sharedFile, host::FileMode::kAppend, &file)) return error;
+  int error = 0;
+  for (size_t k = 0; k < lines.size() && !error; ++k) error = file.WriteLine(lines[k]);
+  int closeError = file.Close();
+  return error ? error : closeError;
+}
+
 int ReadLines(host::FileSystem& files, std::string_view sharedFile,
               const std::function<bool(const std::string& line)>& visit) {
   ExchangeLock lock(files, sharedFile);

@@ -28,6 +28,10 @@ namespace kesl::exchange {
 // Appends `line` and CR LF, making the file when it is missing.
 int AppendLine(host::FileSystem& files, std::string_view sharedFile, std::string_view line);
 
+// Appends every line of `lines`, each with CR LF, under one hold of the
+// lock and one open; 0 or the error (the lines written before it stay).
+int AppendLines(host::FileSystem& files, std::string_view sharedFile, const std::vector<std::string>& lines);
+
 template <typename Record>
 int AppendRecord(host::FileSystem& files, std::string_view sharedFile, const Record& record) {
   return AppendLine(files, sharedFile, RecordText(record));

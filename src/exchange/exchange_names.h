@@ -20,6 +20,10 @@ inline constexpr std::string_view kUserBaseTemp = "USERBASE.NEW";
 inline constexpr std::string_view kRequestListTemp = "TEMP.OLR";
 inline constexpr std::string_view kPendingCdsFile = "REQ_CDS.DAT";
 inline constexpr std::string_view kPendingCdsTemp = "TEMP_CDS.DAT";
+// The server's record of the batch it is serving (ServedFileRecord lines):
+// SERVED.DAT while it copies, renamed STRIKING.DAT once it strikes.
+inline constexpr std::string_view kServedFile = "SERVED.DAT";
+inline constexpr std::string_view kStrikingFile = "STRIKING.DAT";
 
 // A caller's files, named by the caller code.
 inline std::string RequestListName(std::string_view code) { return std::string(code) + ".OLR"; }

@@ -19,4 +19,10 @@ inline constexpr char kUserBaseSeed[] = "Tomas Brell,22ED9,0,0";
 // is removed and logged.
 int UpdateUserBase(Server& server, const std::string& name, const std::string& code, int32_t bytes);
 
+// As UpdateUserBase, in one rewrite for a batch:
+// `count` more files of `bytes` in all for the caller (with count 0, the
+// caller's line made sure of).
+int CountServedFiles(Server& server, const std::string& name, const std::string& code, int64_t count,
+                     int64_t bytes);
+
 }  // namespace kesl::server
