@@ -74,7 +74,7 @@ namespace {
 
 RewriteResult Rewrite(host::FileSystem& files, std::string_view sharedFile, std::string_view temporaryFile,
                       const std::function<bool(std::string* line)>& keep, bool deleteWhenEmpty,
-                      const std::vector<std::string>& appended) {
+                      const std::vector<std::string>& appended, const std::function<void()>& beforeReplace = {}) {
   RewriteResult result;
   ExchangeLock lock(files, sharedFile);
   if ((result.error = lock.error())) return result;
@@ -93,6 +93,7 @@ RewriteResult Rewrite(host::FileSystem& files, std::string_view sharedFile, std:
     result.error = files.Delete(sharedFile);
     return result;
   }
+  if (beforeReplace) beforeReplace();
   if ((result.error = target.PutInPlaceOf(sharedFile))) return result;
   result.error = target.Release();
   return result;
@@ -103,6 +104,12 @@ RewriteResult Rewrite(host::FileSystem& files, std::string_view sharedFile, std:
 RewriteResult RewriteFile(host::FileSystem& files, std::string_view sharedFile, std::string_view temporaryFile,
                           const std::function<bool(std::string* line)>& keep, bool deleteWhenEmpty) {
   return Rewrite(files, sharedFile, temporaryFile, keep, deleteWhenEmpty, {});
+}
+
+RewriteResult RewriteFileNoting(host::FileSystem& files, std::string_view sharedFile, std::string_view temporaryFile,
+                                const std::function<bool(std::string* line)>& keep,
+                                const std::function<void()>& beforeReplace) {
+  return Rewrite(files, sharedFile, temporaryFile, keep, false, {}, beforeReplace);
 }
 
 RewriteResult RewriteFileAppending(host::FileSystem& files, std::string_view sharedFile,

@@ -71,6 +71,13 @@ struct RewriteResult {
 RewriteResult RewriteFile(host::FileSystem& files, std::string_view sharedFile, std::string_view temporaryFile,
                           const std::function<bool(std::string* line)>& keep, bool deleteWhenEmpty = false);
 
+// As RewriteFile (never deleting an emptied file), calling beforeReplace()
+// once the new file is on the disk, just before it takes the old one's place;
+// it is not called when the rewrite fails before that.
+RewriteResult RewriteFileNoting(host::FileSystem& files, std::string_view sharedFile, std::string_view temporaryFile,
+                                const std::function<bool(std::string* line)>& keep,
+                                const std::function<void()>& beforeReplace);
+
 // As RewriteFile, for a file that this program holds itself (a working
 // copy, `held`): the new file takes its place and is held on in it. On a
 // failure `held` still holds the old file, unchanged.

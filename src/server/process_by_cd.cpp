@@ -78,7 +78,6 @@ void RemoveLeftoverJobs(Server& server) {
 // one append. Gives the callers' names by request list.
 std::map<std::string, std::string> GatherRequests(Server& server, int64_t count) {
   ProcessingMarker marker(server);
-  RemoveLeftoverJobs(server);
   std::map<std::string, std::string> callers;
   std::vector<exchange::RequestRecord> requests = AllRecords<exchange::RequestRecord>(server, kRequests);
   if (static_cast<int64_t>(requests.size()) > count) requests.resize(static_cast<size_t>(count));
@@ -233,6 +232,7 @@ int CountMatchingFiles(Server& server, std::string_view pattern) {
 
 void ProcessByCd(Server& server) {
   FinishLeftoverBatch(server);
+  RemoveLeftoverJobs(server);
   AskCdDrive(server);
   if (server.cdRoot.empty()) return DrawDesktop(server);
   host::FileSystem& files = server.files;

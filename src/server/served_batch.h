@@ -1,15 +1,18 @@
 // One caller's files of one disc served as a batch, as processing by disc
 // serves them: each file is noted in SERVED.DAT as soon as it has been
-// served (copied or failed); at the end of the batch SERVED.DAT is renamed
-// STRIKING.DAT, the files are counted in the user base in one update, their
-// requests leave the caller's request list in one rewrite (a list left
-// empty goes, with its line in USEROFRL.DAT), and STRIKING.DAT is deleted.
+// served (copied or failed); at the end of the batch the files are counted
+// in the user base in one update and their requests leave the caller's
+// request list in one rewrite (a list left empty goes, with its line in
+// USEROFRL.DAT). Just before the new user base takes its place the note is
+// renamed COUNTED.DAT, just before the new list does STRIKING.DAT; it is
+// deleted when the batch is done.
 //
-// A server stopped in the middle leaves one of the two notes behind.
-// SERVED.DAT names served files whose requests are all still in the list:
-// FinishLeftoverBatch counts and strikes them. STRIKING.DAT may or may not
-// have been counted and struck, so it is only deleted: at worst its files
-// are served again, and no request is ever struck that was not served.
+// A server stopped in the middle leaves its note behind, and
+// FinishLeftoverBatch ends the batch from the step the note names: a step
+// whose rewrite left its temporary file (USERBASE.NEW, TEMP.OLR) was not
+// put in place and is done again. So no request is struck that was not
+// served, none served is served again but one whose copy the stop cut
+// short, and none is counted twice: as with one rewrite per file.
 #pragma once
 
 #include <cstdint>
@@ -52,8 +55,9 @@ class ServedBatch {
   std::vector<exchange::ServedFileRecord> served_;
 };
 
-// Finishes the batch a stopped server left in SERVED.DAT, and deletes a
-// STRIKING.DAT it left. Called before any processing reads the request lists.
+// Finishes the batch a stopped server left noted (the note is logged in
+// KESL_FRS.ERR as a file left over). Called before any processing reads the
+// request lists.
 void FinishLeftoverBatch(Server& server);
 
 }  // namespace kesl::server

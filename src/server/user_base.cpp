@@ -13,7 +13,7 @@ int UpdateUserBase(Server& server, const std::string& name, const std::string& c
 }
 
 int CountServedFiles(Server& server, const std::string& name, const std::string& code, int64_t count,
-                     int64_t bytes) {
+                     int64_t bytes, const std::function<void()>& beforeReplace) {
   host::FileSystem& files = server.files;
   const std::string base(exchange::kUserBaseFile);
   auto failed = [&](int error) {
@@ -26,7 +26,7 @@ int CountServedFiles(Server& server, const std::string& name, const std::string&
 
   bool found = false;
   exchange::RewriteResult result =
-      exchange::RewriteFile(files, base, exchange::kUserBaseTemp, [&](std::string* line) {
+      exchange::RewriteFileNoting(files, base, exchange::kUserBaseTemp, [&](std::string* line) {
         exchange::UserBaseRecord record;
         if (!exchange::ParseRecord(*line, &record)) return true;  // not a record: kept as it is
         if (record.callerCode == code) {
@@ -36,7 +36,8 @@ int CountServedFiles(Server& server, const std::string& name, const std::string&
         }
         *line = exchange::RecordText(record);
         return true;
-      });
+      },
+      beforeReplace);
   if (!ReportRewrite(server, base, result, /*missingIsFailure=*/true)) return result.error;
   if (found) return 0;
   if (int error = exchange::AppendRecord(files, base, exchange::UserBaseRecord{name, code, count, bytes}))
