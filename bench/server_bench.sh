@@ -10,7 +10,8 @@
 # by disc, one "Process Request by CD Name" per drive; by caller, one
 # "Process Request by User Name" per caller, each disc in turn. The time is
 # from the first key to the server's end; it is printed per request, with
-# the fsyncs and renames per request (strace -c, in a run of its own, when
+# what one more request costs from the size before (the growing part), the
+# fsyncs and renames per request (strace -c, in a run of its own, when
 # strace is there), and last the ratio of the per-request time at the
 # largest N to that at the smallest (goal: at most 1.5).
 set -euo pipefail
@@ -131,14 +132,21 @@ calls() {
 }
 
 results=()
-printf '%-10s %-7s %6s %12s   %s\n' build by N "ms/request" "calls/request"
+declare -A last_n last_s
+printf '%-6s %-7s %6s %11s %13s   %s\n' build by N "ms/request" "ms/more one" "calls/request"
 for way in disc caller; do
   for n in $sizes; do
     for which in new ${compare:+old}; do
       b=$bin; [ "$which" = old ] && b=$compare
       s=$(run "$b" "$way" "$n")
       ms=$(awk -v s="$s" -v n="$n" 'BEGIN { printf "%.3f", s * 1000 / n }')
-      printf '%-10s %-7s %6d %12s   %s\n' "$which" "$way" "$n" "$ms" "$(calls "$b" "$way" "$n")"
+      # What one more request costs, from the size before: the part that grows.
+      more=-
+      [ -n "${last_n[$which$way]:-}" ] &&
+        more=$(awk -v s="$s" -v n="$n" -v s0="${last_s[$which$way]}" -v n0="${last_n[$which$way]}" \
+          'BEGIN { printf "%.3f", (s - s0) * 1000 / (n - n0) }')
+      last_n[$which$way]=$n; last_s[$which$way]=$s
+      printf '%-6s %-7s %6d %11s %13s   %s\n' "$which" "$way" "$n" "$ms" "$more" "$(calls "$b" "$way" "$n")"
       results+=("$which $way $n $ms")
     done
   done
