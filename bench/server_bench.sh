@@ -33,8 +33,8 @@ per_list=$(((largest + callers * discs - 1) / (callers * discs)))
 for ((d = 1; d <= discs; d++)); do
   mkdir -p "$work/discs/DISC$d/FILES"
   for ((f = 1; f <= per_list; f++)); do
-    head -c 998 /dev/zero | tr '\0' "$d" >"$work/discs/DISC$d/FILES/$(printf 'F%04d.TXT' "$f")"
-    printf '\r\n' >>"$work/discs/DISC$d/FILES/$(printf 'F%04d.TXT' "$f")"
+    head -c 998 /dev/zero | tr '\0' "$d" >"$work/discs/DISC$d/FILES/$(printf 'D%dF%04d.TXT' "$d" "$f")"
+    printf '\r\n' >>"$work/discs/DISC$d/FILES/$(printf 'D%dF%04d.TXT' "$d" "$f")"
   done
   printf 'Disc %d\r\n' "$d" >"$work/discs/DISC$d/README.TXT"
   touch -d "2026-0$d-1$d 1$d:0$d:00" "$work/discs/DISC$d/FILES" "$work/discs/DISC$d/README.TXT"
@@ -68,7 +68,7 @@ board() {
       printf "%s,CALLER %d,12-31-2026\r\n", list, c >> (dir "/USEROFRL.DAT")
       for (i = 0; i < n / callers; i++) {
         d = i % discs + 1
-        printf "%s,DISC %d,#:\\FILES\\F%04d.TXT,12-31-2026\r\n", number[d], d, int(i / discs) + 1 >> (dir "/" list)
+        printf "%s,DISC %d,#:\\FILES\\D%dF%04d.TXT,12-31-2026\r\n", number[d], d, d, int(i / discs) + 1 >> (dir "/" list)
       }
     }
   }'
