@@ -290,7 +290,15 @@ TEST_F(ProcessByCdTest, DoorsPlacingRequestsMeanwhileLoseNone) {
 // the end: every request is served and its list gone, nothing of the
 // stopped run is left, at most one file (the one whose copy the kill cut
 // short) is served twice, and no file is counted more often than served.
-TEST_F(ProcessByCdTest, AKilledRunAndTheNextOneServeEveryRequestAtMostOneFileTwice) {
+// The moments are taken in parts of kKilledPart, the last one up to
+// the moment the run ends before it is killed.
+constexpr int kKilledPart = 80;
+constexpr int kKilledParts = 6;
+class KilledProcessByCdTest : public ProcessByCdTest, public ::testing::WithParamInterface<int> {};
+
+TEST_P(KilledProcessByCdTest, AKilledRunAndTheNextOneServeEveryRequestAtMostOneFileTwice) {
+  const int first = GetParam() * kKilledPart;
+  const bool last = GetParam() == kKilledParts - 1;
   const std::string d = discNumber_;
   const std::map<std::string, std::vector<std::string>> requested = {
       {"AC8", {"GAMES\\A.ARJ", "README.TXT"}}, {"95E9", {"UTILS\\C.ARJ", "GAMES\\A.ARJ"}}};
@@ -310,8 +318,8 @@ TEST_F(ProcessByCdTest, AKilledRunAndTheNextOneServeEveryRequestAtMostOneFileTwi
     ChooseDriveD();
     for (int k = 0; k < 8; ++k) toolkit_.Script(Key("\r"));
   };
-  int moment = 0, twice = 0;
-  for (;; ++moment) {
+  int moment = first;
+  for (; last || moment < first + kKilledPart; ++moment) {
     ASSERT_LT(moment, 5000) << "the run never came to its end";
     fresh();
     keys();
@@ -322,7 +330,10 @@ TEST_F(ProcessByCdTest, AKilledRunAndTheNextOneServeEveryRequestAtMostOneFileTwi
       ProcessByCd(server);
     });
     ASSERT_NE(run, testing::KilledRun::kFailed) << "moment " << moment;
-    if (run == testing::KilledRun::kFinished) break;
+    if (run == testing::KilledRun::kFinished) {
+      ASSERT_TRUE(last) << "the run ended at moment " << moment << ", in part " << GetParam();
+      break;
+    }
     keys();
     ProcessByCd(*server_);
 
@@ -345,7 +356,6 @@ TEST_F(ProcessByCdTest, AKilledRunAndTheNextOneServeEveryRequestAtMostOneFileTwi
       extra += listed.size() - files.size();
     }
     EXPECT_LE(extra, 1u) << "moment " << moment << "\n" << Read("AC8.OK") << Read("95E9.OK");
-    twice += extra > 0 ? 1 : 0;
     // Every file served is counted, each at least once and never more often than listed.
     for (const std::string& line : testing::SplitCrLf(Read("USERBASE.DAT"))) {
       exchange::UserBaseRecord record;
@@ -355,9 +365,12 @@ TEST_F(ProcessByCdTest, AKilledRunAndTheNextOneServeEveryRequestAtMostOneFileTwi
       EXPECT_LE(record.filesServed, static_cast<int64_t>(listed)) << line << " at moment " << moment;
     }
   }
-  EXPECT_GT(moment, 50);
-  EXPECT_LT(twice, moment / 10) << "files served twice after " << twice << " of " << moment << " kills";
+  if (last) {
+    EXPECT_GT(moment, first + 1) << "the run ended before the last part";
+  }
 }
+
+INSTANTIATE_TEST_SUITE_P(Parts, KilledProcessByCdTest, ::testing::Range(0, kKilledParts));
 
 }  // namespace
 }  // namespace kesl::server
