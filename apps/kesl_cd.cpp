@@ -5,7 +5,6 @@
 //   kesl_cd --publish D: --name "Games Disc" --index CD07.IDX --lists C:\KESL\LISTS\CD07
 //                       writes the disc's index file, list files and catalogue
 //                       entry (see tools/disc_publish.h)
-#include <unistd.h>
 
 #include <cctype>
 #include <cstdio>
@@ -14,7 +13,10 @@
 #include <string>
 
 #include "exchange/cd_number.h"
+#include "host/ascii.h"
 #include "host/host.h"
+#include "host/scratch_file.h"
+#include "host/standard_streams.h"
 #include "tools/disc_publish.h"
 
 namespace {
@@ -68,22 +70,18 @@ int PrintCdNumber(host::Host& host, char letter) {
     return 0;
   }
   // The listing goes to a private temporary file, never into the work directory.
-  const char* tmp = std::getenv("TMPDIR");
-  std::string listing = std::string(tmp && *tmp ? tmp : "/tmp") + "/kesl_cd-XXXXXX";
-  int fd = mkstemp(listing.data());
-  if (fd < 0) {
+  const host::ScratchFile listing("kesl_cd");
+  if (listing.path().empty()) {
     std::perror("kesl_cd: temporary file");
     return 0;
   }
-  close(fd);
-  exchange::ListDriveRoot(host.commands(), std::string(1, letter) + ":\\", listing);
-  std::printf("%d\n", exchange::CdNumberOfListingFile(host.files(), listing));
+  exchange::ListDriveRoot(host.commands(), std::string(1, letter) + ":\\", listing.path());
+  std::printf("%d\n", exchange::CdNumberOfListingFile(host.files(), listing.path()));
   // The number sums DIR's file times: which zone they were taken in.
   if (map.hasTimeZoneEntry())
     std::printf("DIR times in %s (TZ: of %s)\n", map.timeZone().c_str(), map.sourceFile().c_str());
   else
     std::printf("DIR times in %s (the host map has no TZ: entry)\n", map.timeZone().c_str());
-  unlink(listing.c_str());
   return 0;
 }
 
@@ -114,7 +112,7 @@ class ProgressBar {
 };
 
 int Publish(host::Host& host, const tools::PublishOrder& order) {
-  ProgressBar bar(isatty(STDERR_FILENO) != 0);
+  ProgressBar bar(host::ErrorIsTerminal());
   tools::PublishSummary summary;
   std::string failure =
       tools::PublishDisc(host, order, [&](size_t done, size_t total) { bar.Show(done, total); }, &summary);
@@ -123,7 +121,7 @@ int Publish(host::Host& host, const tools::PublishOrder& order) {
     std::fprintf(stderr, "kesl_cd: %s\n", failure.c_str());
     return 1;
   }
-  const char letter = static_cast<char>(std::toupper(static_cast<unsigned char>(order.drive)));
+  const char letter = host::UpperAscii(order.drive);
   std::printf("Published drive %c: as \"%s\" (CD number %d), catalogue entry %d %s.\n", letter, order.name.c_str(),
               summary.cdNumber, summary.catalogueEntry, summary.entryAdded ? "added" : "updated");
   std::printf("  %d directories, %d files: %d described by the directory's description file, %d by the archive's "
@@ -205,5 +203,5 @@ int main(int argc, char** argv) {
     return Publish(*host, order);
   }
   host->SetProblemReport([](const std::string& problem) { std::fprintf(stderr, "kesl_cd: %s\n", problem.c_str()); });
-  return PrintCdNumber(*host, static_cast<char>(std::toupper(static_cast<unsigned char>(args[0][0]))));
+  return PrintCdNumber(*host, host::UpperAscii(args[0][0]));
 }

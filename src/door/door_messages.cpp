@@ -46,7 +46,7 @@ void CheckCarrierAfterTransfer(Door& door) {
   door.call.carrierGone = 0;
   if (!link::CarrierPresent(door.kit) && door.kit.state.connectRate > 1) {
     door.call.carrierGone = 1;
-    WriteErrorLog(door, "! " + LogStamp(door) + " KESL v1.2b: User Dropped Carrier.");
+    LogDoorError(door, "User Dropped Carrier.");
   }
 }
 

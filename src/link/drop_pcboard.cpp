@@ -82,10 +82,6 @@ bool LetterField(std::string_view record, std::size_t at, std::size_t width, cha
   return end == 0 && field[0] == letter;
 }
 
-std::string NameField(std::string_view record, std::size_t at, std::size_t width) {
-  return text::TrimRight(record.substr(at, width));
-}
-
 void ReadFlags(std::string_view record, CallState* state) {
   int* flags[] = {&state->displayFlag, &state->printerFlag, &state->pageBellFlag, &state->callerAlarmFlag};
   for (std::size_t i = 0; i < 4; ++i) *flags[i] = WholeField(record, kFlagOffsets[i], 2);
@@ -132,7 +128,7 @@ DropFileResult ReadPcb12Sys(host::FileSystem& files, const LinkConfig& config, C
     SetLocal(&s);
   else
     s.baudRate = s.connectRate;
-  c.userName = NameField(record, kPcb12Name, kPcb12NameWidth);
+  c.userName = text::TrimmedColumns(record, kPcb12Name + 1, kPcb12NameWidth);
   SplitNameAtBlank(c.userName, &c);
   s.ansiLevel = LetterField(record, kPcb12Graphics, 2, 'Y') ? 1 : 0;
   c.userRecord = GetInt16(record, kPcb12UserRecord);
@@ -163,7 +159,7 @@ DropFileResult ReadPcb14Sys(host::FileSystem& files, const LinkConfig& config, C
   if (record[kPcb14Connect] == 'L') SetLocal(&s);
   c.userRecord = GetInt16(record, kPcb14UserRecord);
   c.kBytesLimit = GetInt16(record, kPcb14KBytesLimit);
-  c.userName = NameField(record, kPcb14Name, kPcb14NameWidth);
+  c.userName = text::TrimmedColumns(record, kPcb14Name + 1, kPcb14NameWidth);
   SplitNameAtBlank(c.userName, &c);
   s.minutesAtStart = GetInt16(record, kPcb14Minutes);
   s.nodeNumber = Byte(record, kPcb14Node);

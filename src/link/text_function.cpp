@@ -1,5 +1,6 @@
 #include "link/text_function.h"
 
+#include "host/ascii.h"
 #include "link/input.h"
 #include "link/output.h"
 #include "text/fields.h"
@@ -10,16 +11,6 @@ namespace kesl::link {
 namespace {
 
 constexpr int kPromptColor = 14;
-
-std::string LowerAscii(std::string_view s) {
-  std::string lower(s);
-  for (char& c : lower)
-    if (c >= 'A' && c <= 'Z') c = static_cast<char>(c - 'A' + 'a');
-  return lower;
-}
-
-char UpperLetter(char c) { return c >= 'a' && c <= 'z' ? static_cast<char>(c - 'a' + 'A') : c; }
-char LowerLetter(char c) { return c >= 'A' && c <= 'Z' ? static_cast<char>(c - 'A' + 'a') : c; }
 
 bool IsNameSeparator(char c) { return c == '.' || c == '\'' || c == ' '; }
 
@@ -36,13 +27,13 @@ std::string NameCase(std::string_view text) {
   if (text.empty()) return "";
   std::string name = text::TrimBoth(text);
   if (name.empty()) return name;
-  name[0] = UpperLetter(name[0]);
+  name[0] = host::UpperAscii(name[0]);
   for (size_t i = 1; i < name.size(); ++i) {
     if (!IsNameSeparator(name[i])) {
-      name[i] = LowerLetter(name[i]);
+      name[i] = host::LowerAscii(name[i]);
     } else if (i + 1 < name.size()) {
       ++i;  // the character after a separator starts a word and is skipped
-      name[i] = UpperLetter(name[i]);
+      name[i] = host::UpperAscii(name[i]);
     }
   }
   return name;
@@ -50,7 +41,7 @@ std::string NameCase(std::string_view text) {
 
 std::string MorePrompt(DoorKit& kit) {
   AskOneKey(kit, "More [@X0CY@X0E]es, [@X0CN@X0E]o, [@X0CC@X0E]ontinous? ");
-  std::string answer = text::UpperAscii(kit.state.inputBuffer);
+  std::string answer = host::UpperCaseAscii(kit.state.inputBuffer);
   if (answer != "Y" && answer != "N" && answer != "C") answer = "Y";
   kit.state.inputBuffer = answer;
   kit.state.functionResult = answer;
@@ -65,7 +56,7 @@ void PressKeyPrompt(DoorKit& kit) {
 
 void ApplyTextFunction(DoorKit& kit) {
   CallState& state = kit.state;
-  state.functionName = text::UpperAscii(state.functionName);
+  state.functionName = host::UpperCaseAscii(state.functionName);
   const std::string word = text::Cut(state.functionName, 4);
   const std::string& arg = state.functionArg;
   if (word == "LTRI") {
@@ -74,9 +65,9 @@ void ApplyTextFunction(DoorKit& kit) {
   } else if (word == "RTRI") {
     state.functionResult = text::TrimRight(arg);
   } else if (word == "UPPE") {
-    state.functionResult = text::UpperAscii(arg);
+    state.functionResult = host::UpperCaseAscii(arg);
   } else if (word == "LOWE") {
-    state.functionResult = LowerAscii(arg);
+    state.functionResult = host::LowerCaseAscii(arg);
   } else if (word == "DAYO") {
     state.functionResult = text::NumberText(kit.clock.Now().dayOfWeek + 1);
   } else if (word == "MORE") {

@@ -10,6 +10,7 @@
 #include "exchange/exchange_names.h"
 #include "exchange/exchange_records.h"
 #include "exchange/listed_names.h"
+#include "host/ascii.h"
 #include "host/dos_name.h"
 #include "exchange/marker.h"
 #include "host/matching_files.h"
@@ -37,9 +38,6 @@ std::string CodeOf(const std::string& listName) { return exchange::CodeOfListNam
 std::string JobFileOf(const std::string& cdNumber) {
   return host::JoinPlainName("", text::TrimBoth(cdNumber) + ".DAT");
 }
-
-// The source path of a request on the drive the sysop chose.
-std::string SourcePath(const Server& server, const std::string& cdPath) { return server.cdRoot + DiscPathOf(cdPath); }
 
 // Holds the processing marker while a step reads or removes requests; a
 // leftover of a stopped server is removed and logged.
@@ -73,9 +71,9 @@ void RemoveLeftoverJobs(Server& server) {
   exchange::DeleteShared(server.files, kPendingCds);
 }
 
-// Step 4: every requested file of every pending request list into the job
-// file of its disc, each disc once in REQ_CDS.DAT; each file written with
-// one append. Gives the callers' names by request list.
+// Gathers the requests: every requested file of every pending request list
+// into the job file of its disc, each disc once in REQ_CDS.DAT; each file
+// written with one append. Gives the callers' names by request list.
 std::map<std::string, std::string> GatherRequests(Server& server, int64_t count) {
   ProcessingMarker marker(server);
   std::map<std::string, std::string> callers;
@@ -100,7 +98,7 @@ std::map<std::string, std::string> GatherRequests(Server& server, int64_t count)
           if (discs.insert(file.cdNumber).second)
             pending.push_back(exchange::RecordText(exchange::PendingCdRecord{file.cdNumber, file.cdTitle}));
           jobs[jobFile].push_back(
-              exchange::RecordText(exchange::CdJobRecord{file.cdNumber, list, SourcePath(server, file.cdPath)}));
+              exchange::RecordText(exchange::CdJobRecord{file.cdNumber, list, PathOnDrive(server, file.cdPath)}));
           return true;
         });
   }
@@ -109,7 +107,7 @@ std::map<std::string, std::string> GatherRequests(Server& server, int64_t count)
   return callers;
 }
 
-// Step 5: the disc chosen, or false when the sysop stops.
+// The sysop picks the disc to serve next; the disc chosen, or false when the sysop stops.
 bool ChooseDisc(Server& server, exchange::PendingCdRecord* chosen) {
   for (;;) {
     const std::vector<exchange::PendingCdRecord> discs = AllRecords<exchange::PendingCdRecord>(server, kPendingCds);
@@ -118,13 +116,8 @@ bool ChooseDisc(Server& server, exchange::PendingCdRecord* chosen) {
     std::vector<std::string> lines;
     for (const exchange::PendingCdRecord& disc : discs)
       lines.push_back(text::PadOrCut(disc.cdTitle, 16) + disc.cdNumber);
-    int width = 15;
-    const int k = screen::PickFromTitledList(server.kit, SetListColours(server), "CD Title(s):", lines,
-                                             static_cast<int>(lines.size()), width);
-    if (k == 0) {
-      if (AskQuestion(server, "Cancel Processing ?", 25, 55, "YES", "GO BACK") == 2) continue;
-      return false;
-    }
+    const int k = PickOrCancel(server, "CD Title(s):", lines, 15, kCancelProcessing);
+    if (k == 0) return false;
     *chosen = discs[static_cast<size_t>(k - 1)];
     // The disc is named by its title's first 14 characters; its number is taken whole.
     chosen->cdTitle = text::TrimRight(text::Cut(chosen->cdTitle, 14));
@@ -137,16 +130,14 @@ bool ChooseDisc(Server& server, exchange::PendingCdRecord* chosen) {
 
 enum class DiscOutcome { kServed, kStopped };
 
-// Step 6: every job of the disc served; kStopped for a wrong disc or a
-// waiting directory that cannot be made. The jobs of one request list are
+// Every job of the disc served; kStopped for a wrong disc or a waiting
+// directory that cannot be made. The jobs of one request list are
 // served as one batch: struck from the list together when the batch ends
 // (the jobs of a list are gathered one after the other).
 DiscOutcome ServeDisc(Server& server, const exchange::PendingCdRecord& disc,
                       const std::map<std::string, std::string>& callers) {
   if (ComputeCdNumber(server) != static_cast<int32_t>(std::strtol(disc.cdNumber.c_str(), nullptr, 10))) {
-    screen::ShowMessageBox(server.kit, 4, "As you know, it isn't '" + disc.cdTitle + "-CD'.", 10, 15, 12, 65,
-                           "Smart Boy !");
-    DrawDesktop(server);
+    ShowWrongDisc(server, disc.cdTitle);
     return DiscOutcome::kStopped;
   }
   ServedBatch batch(server);
@@ -170,7 +161,7 @@ DiscOutcome ServeDisc(Server& server, const exchange::PendingCdRecord& disc,
   return DiscOutcome::kServed;
 }
 
-// Step 7: the disc's job file and line gone; true when no request is left.
+// The disc's job file and line gone; true when no request is left.
 bool FinishDisc(Server& server, const exchange::PendingCdRecord& disc) {
   exchange::DeleteShared(server.files, JobFileOf(disc.cdNumber));
   const exchange::RewriteResult result =
@@ -192,14 +183,15 @@ bool FinishDisc(Server& server, const exchange::PendingCdRecord& disc) {
   return allServed;
 }
 
-// Step 8: the job files of the discs not served, and the disc list.
+// At the end of the run: the job files of the discs not served, and the
+// disc list.
 void CleanUp(Server& server) {
   for (const exchange::PendingCdRecord& disc : AllRecords<exchange::PendingCdRecord>(server, kPendingCds))
     exchange::DeleteShared(server.files, JobFileOf(disc.cdNumber));
   exchange::DeleteShared(server.files, kPendingCds);
 }
 
-// Step 9: every waiting list in the work directory gets its caller's line
+// Every waiting list in the work directory gets its caller's line
 // in WAITREQF.DAT, when the caller is in the user base.
 void ListWaitingCallers(Server& server) {
   server.files.ChangeDir(server.settings.workDir);
@@ -208,7 +200,7 @@ void ListWaitingCallers(Server& server) {
   const std::string waiting(exchange::kWaitingFile);
   std::set<std::string> listed;
   for (const exchange::WaitingCallerRecord& r : AllRecords<exchange::WaitingCallerRecord>(server, waiting))
-    listed.insert(text::UpperAscii(r.waitList));
+    listed.insert(host::UpperCaseAscii(r.waitList));
   std::map<std::string, std::string> names;
   const std::string userBase(exchange::kUserBaseFile);
   for (const exchange::UserBaseRecord& r : AllRecords<exchange::UserBaseRecord>(server, userBase))
@@ -216,7 +208,7 @@ void ListWaitingCallers(Server& server) {
   host::DateTime now = server.clock.Now();
   const std::string today = text::DateText(now.year, now.month, now.day);
   for (const std::string& list : host::MatchingFiles(server.files, "", "*.OK")) {
-    const std::string name = text::UpperAscii(text::TrimBoth(list));
+    const std::string name = host::UpperCaseAscii(text::TrimBoth(list));
     if (listed.count(name)) continue;
     const auto caller = names.find(CodeOf(name));
     if (caller == names.end()) continue;

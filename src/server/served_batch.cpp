@@ -100,7 +100,10 @@ void Strike(Server& server, const std::string& list, const std::vector<exchange:
 
 }  // namespace
 
-std::string DiscPathOf(const std::string& cdPath) { return text::TrimRight(cdPath.size() > 3 ? cdPath.substr(3) : ""); }
+std::string DiscPathOf(const std::string& cdPath) {
+  const std::string path = text::TrimRight(cdPath);
+  return path.size() > 3 ? path.substr(3) : "";
+}
 
 void ServedBatch::Note(const std::string& list, const std::string& callerName, const std::string& cdNumber,
                        const std::string& discPath, int64_t bytes) {

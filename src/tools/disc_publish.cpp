@@ -1,8 +1,5 @@
 #include "tools/disc_publish.h"
 
-#include <unistd.h>
-
-#include <cctype>
 #include <cstdlib>
 #include <map>
 #include <set>
@@ -10,8 +7,10 @@
 #include "exchange/cd_number.h"
 #include "exchange/exchange_files.h"
 #include "exchange/exchange_records.h"
+#include "host/ascii.h"
 #include "host/directory_entries.h"
 #include "host/dos_error.h"
+#include "host/scratch_file.h"
 #include "host/short_name.h"
 #include "host/zone_time.h"
 #include "text/fields.h"
@@ -99,15 +98,10 @@ std::string DateText(const host::ZoneTime& zone, std::time_t when) {
 }
 
 int32_t DriveCdNumber(host::Host& host, char letter) {
-  const char* tmp = std::getenv("TMPDIR");
-  std::string listing = std::string(tmp && *tmp ? tmp : "/tmp") + "/kesl_cd-XXXXXX";
-  int fd = mkstemp(listing.data());
-  if (fd < 0) return 0;
-  close(fd);
-  exchange::ListDriveRoot(host.commands(), std::string(1, letter) + ":\\", listing);
-  const int32_t number = exchange::CdNumberOfListingFile(host.files(), listing);
-  unlink(listing.c_str());
-  return number;
+  host::ScratchFile listing("kesl_cd");
+  if (listing.path().empty()) return 0;
+  exchange::ListDriveRoot(host.commands(), std::string(1, letter) + ":\\", listing.path());
+  return exchange::CdNumberOfListingFile(host.files(), listing.path());
 }
 
 // The type and CD number of an index file's header ("" and 0 when it cannot be read).
@@ -162,9 +156,9 @@ std::string PublishDisc(host::Host& host, const PublishOrder& given,
                         const std::function<void(size_t done, size_t total)>& progress, PublishSummary* summary) {
   *summary = PublishSummary();
   PublishOrder order = given;
-  order.indexFile = text::UpperAscii(order.indexFile);  // the index file is named as the catalogue names it
+  order.indexFile = host::UpperCaseAscii(order.indexFile);  // the index file is named as the catalogue names it
   host::FileSystem& files = host.files();
-  const char letter = static_cast<char>(std::toupper(static_cast<unsigned char>(order.drive)));
+  const char letter = host::UpperAscii(order.drive);
   const std::string drive = std::string(1, letter) + ":";
 
   // Everything is checked before anything is written.
@@ -244,7 +238,7 @@ std::string PublishDisc(host::Host& host, const PublishOrder& given,
     std::map<std::string, std::string> known;
     for (const host::ListedEntry& file : directory.files) {
       for (const std::string& name : {file.name, file.shortName, file.longName})
-        if (!name.empty()) known.emplace(text::UpperAscii(name), file.shortName);
+        if (!name.empty()) known.emplace(host::UpperCaseAscii(name), file.shortName);
     }
     std::map<std::string, std::vector<std::string>> described;
     if (source) {
