@@ -24,7 +24,7 @@ discs=4
 
 work=$(mktemp -d "${TMPDIR:-/var/tmp}/server-bench-XXXXXX")
 trap 'rm -rf "$work"' EXIT
-g++ -std=c++20 -O2 "$here/bench/server_keys.cpp" -o "$work/server_keys"
+keys="$bin/server_keys"  # bench/server_keys.cpp, a CMake target
 largest=0
 for n in $sizes; do ((n > largest)) && largest=$n; done
 per_list=$(((largest + callers * discs - 1) / (callers * discs)))
@@ -116,7 +116,7 @@ by_caller_script >"$work/caller.keys"
 # One run: kesl_frs of $1, way $2 (disc or caller), N=$3; prints its seconds.
 run() {
   board "$work/run" "$3"
-  (cd "$work/run/board/KESL" && env -u KESL_HOST "$work/server_keys" "$work/$2.keys" -- "$1/kesl_frs" DOORCONF.CFG)
+  (cd "$work/run/board/KESL" && env -u KESL_HOST "$keys" "$work/$2.keys" -- "$1/kesl_frs" DOORCONF.CFG)
   local left
   left=$(find "$work/run/board/KESL" -maxdepth 1 -name '*.OLR' | wc -l)
   [ "$left" -eq 0 ] || { echo "server_bench: $left request lists left after processing by $2" >&2; exit 1; }
@@ -126,7 +126,7 @@ calls() {
   command -v strace >/dev/null || { echo "-"; return; }
   board "$work/run" "$3"
   (cd "$work/run/board/KESL" && env -u KESL_HOST strace -f -c -o "$work/strace.txt" \
-    "$work/server_keys" "$work/$2.keys" -- "$1/kesl_frs" DOORCONF.CFG >/dev/null)
+    "$keys" "$work/$2.keys" -- "$1/kesl_frs" DOORCONF.CFG >/dev/null)
   awk -v n="$3" '$NF == "fsync" || $NF == "fdatasync" { s += $4 } $NF ~ /^rename/ { r += $4 }
     END { printf "%.1f fsync %.1f rename", s / n, r / n }' "$work/strace.txt"
 }
