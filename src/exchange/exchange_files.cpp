@@ -16,6 +16,18 @@ int AppendLine(host::FileSystem& files, std::string_view sharedFile, std::string
   return error ? error : closeError;
 }
 
+int AppendLines(host::FileSystem& files, std::string_view sharedFile, const std::vector<std::string>& lines) {
+  if (lines.empty()) return 0;
+  ExchangeLock lock(files, sharedFile);
+  if (lock.error()) return lock.error();
+  host::File file;
+  if (int error = files.Open(sharedFile, host::FileMode::kAppend, &file)) return error;
+  int error = 0;
+  for (size_t k = 0; k < lines.size() && !error; ++k) error = file.WriteLine(lines[k]);
+  int closeError = file.Close();
+  return error ? error : closeError;
+}
+
 int ReadLines(host::FileSystem& files, std::string_view sharedFile,
               const std::function<bool(const std::string& line)>& visit) {
   ExchangeLock lock(files, sharedFile);
@@ -62,7 +74,7 @@ namespace {
 
 RewriteResult Rewrite(host::FileSystem& files, std::string_view sharedFile, std::string_view temporaryFile,
                       const std::function<bool(std::string* line)>& keep, bool deleteWhenEmpty,
-                      const std::vector<std::string>& appended) {
+                      const std::vector<std::string>& appended, const std::function<void()>& beforeReplace = {}) {
   RewriteResult result;
   ExchangeLock lock(files, sharedFile);
   if ((result.error = lock.error())) return result;
@@ -81,6 +93,7 @@ RewriteResult Rewrite(host::FileSystem& files, std::string_view sharedFile, std:
     result.error = files.Delete(sharedFile);
     return result;
   }
+  if (beforeReplace) beforeReplace();
   if ((result.error = target.PutInPlaceOf(sharedFile))) return result;
   result.error = target.Release();
   return result;
@@ -91,6 +104,12 @@ RewriteResult Rewrite(host::FileSystem& files, std::string_view sharedFile, std:
 RewriteResult RewriteFile(host::FileSystem& files, std::string_view sharedFile, std::string_view temporaryFile,
                           const std::function<bool(std::string* line)>& keep, bool deleteWhenEmpty) {
   return Rewrite(files, sharedFile, temporaryFile, keep, deleteWhenEmpty, {});
+}
+
+RewriteResult RewriteFileNoting(host::FileSystem& files, std::string_view sharedFile, std::string_view temporaryFile,
+                                const std::function<bool(std::string* line)>& keep,
+                                const std::function<void()>& beforeReplace) {
+  return Rewrite(files, sharedFile, temporaryFile, keep, false, {}, beforeReplace);
 }
 
 RewriteResult RewriteFileAppending(host::FileSystem& files, std::string_view sharedFile,

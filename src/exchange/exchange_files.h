@@ -28,6 +28,10 @@ namespace kesl::exchange {
 // Appends `line` and CR LF, making the file when it is missing.
 int AppendLine(host::FileSystem& files, std::string_view sharedFile, std::string_view line);
 
+// Appends every line of `lines`, each with CR LF, under one hold of the
+// lock and one open; 0 or the error (the lines written before it stay).
+int AppendLines(host::FileSystem& files, std::string_view sharedFile, const std::vector<std::string>& lines);
+
 template <typename Record>
 int AppendRecord(host::FileSystem& files, std::string_view sharedFile, const Record& record) {
   return AppendLine(files, sharedFile, RecordText(record));
@@ -66,6 +70,13 @@ struct RewriteResult {
 // it was. A missing shared file is error 2.
 RewriteResult RewriteFile(host::FileSystem& files, std::string_view sharedFile, std::string_view temporaryFile,
                           const std::function<bool(std::string* line)>& keep, bool deleteWhenEmpty = false);
+
+// As RewriteFile (never deleting an emptied file), calling beforeReplace()
+// once the new file is on the disk, just before it takes the old one's place;
+// it is not called when the rewrite fails before that.
+RewriteResult RewriteFileNoting(host::FileSystem& files, std::string_view sharedFile, std::string_view temporaryFile,
+                                const std::function<bool(std::string* line)>& keep,
+                                const std::function<void()>& beforeReplace);
 
 // As RewriteFile, for a file that this program holds itself (a working
 // copy, `held`): the new file takes its place and is held on in it. On a

@@ -20,6 +20,12 @@ inline constexpr std::string_view kUserBaseTemp = "USERBASE.NEW";
 inline constexpr std::string_view kRequestListTemp = "TEMP.OLR";
 inline constexpr std::string_view kPendingCdsFile = "REQ_CDS.DAT";
 inline constexpr std::string_view kPendingCdsTemp = "TEMP_CDS.DAT";
+// The server's note of the batch it is serving (ServedFileRecord lines):
+// SERVED.DAT while it copies, COUNTED.DAT once the user base counts the
+// batch, STRIKING.DAT once the request list is rewritten without it.
+inline constexpr std::string_view kServedFile = "SERVED.DAT";
+inline constexpr std::string_view kCountedFile = "COUNTED.DAT";
+inline constexpr std::string_view kStrikingFile = "STRIKING.DAT";
 
 // A caller's files, named by the caller code.
 inline std::string RequestListName(std::string_view code) { return std::string(code) + ".OLR"; }

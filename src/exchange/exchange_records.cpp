@@ -79,6 +79,10 @@ std::string RecordText(const PendingCdRecord& r) { return Join({r.cdNumber, r.cd
 
 std::string RecordText(const CdJobRecord& r) { return Join({r.cdNumber, r.requestFile, r.sourcePath}); }
 
+std::string RecordText(const ServedFileRecord& r) {
+  return Join({r.requestFile, r.callerName, r.cdNumber, r.discPath, std::to_string(r.bytes)});
+}
+
 bool ParseRecord(std::string_view line, RequestRecord* record) {
   std::vector<std::string> f;
   if (!FieldsOf(line, RequestRecord::kFieldCount, &f)) return false;
@@ -121,6 +125,15 @@ bool ParseRecord(std::string_view line, CdJobRecord* record) {
   std::vector<std::string> f;
   if (!FieldsOf(line, CdJobRecord::kFieldCount, &f)) return false;
   *record = {f[0], f[1], f[2]};
+  return true;
+}
+
+bool ParseRecord(std::string_view line, ServedFileRecord* record) {
+  std::vector<std::string> f;
+  if (!FieldsOf(line, ServedFileRecord::kFieldCount, &f)) return false;
+  int64_t bytes = 0;
+  if (!ParseCount(f[4], &bytes)) return false;
+  *record = {f[0], f[1], f[2], f[3], bytes};
   return true;
 }
 

@@ -75,6 +75,19 @@ struct CdJobRecord {
   bool operator==(const CdJobRecord&) const = default;
 };
 
+// SERVED.DAT and STRIKING.DAT: one line per file the server has served in
+// the batch under way (one caller's files of one disc), until the batch's
+// requests have left the caller's request list.
+struct ServedFileRecord {
+  static constexpr size_t kFieldCount = 5;
+  std::string requestFile;  // {code}.OLR
+  std::string callerName;
+  std::string cdNumber;
+  std::string discPath;  // the path on the disc, below its root
+  int64_t bytes = 0;     // the size of the served copy
+  bool operator==(const ServedFileRecord&) const = default;
+};
+
 // The line of a record, without its line end.
 std::string RecordText(const RequestRecord& record);
 std::string RecordText(const RequestedFileRecord& record);
@@ -82,16 +95,19 @@ std::string RecordText(const WaitingCallerRecord& record);
 std::string RecordText(const UserBaseRecord& record);
 std::string RecordText(const PendingCdRecord& record);
 std::string RecordText(const CdJobRecord& record);
+std::string RecordText(const ServedFileRecord& record);
 
 // Reads a line (without its line end) back into *record. False, with
 // *record untouched, when the line has another number of fields than the
-// record, or a count of UserBaseRecord is not a plain decimal number.
+// record, or a count of UserBaseRecord or ServedFileRecord is not a plain decimal
+// number.
 bool ParseRecord(std::string_view line, RequestRecord* record);
 bool ParseRecord(std::string_view line, RequestedFileRecord* record);
 bool ParseRecord(std::string_view line, WaitingCallerRecord* record);
 bool ParseRecord(std::string_view line, UserBaseRecord* record);
 bool ParseRecord(std::string_view line, PendingCdRecord* record);
 bool ParseRecord(std::string_view line, CdJobRecord* record);
+bool ParseRecord(std::string_view line, ServedFileRecord* record);
 
 // The fields of a line: split at every comma, blanks around each dropped.
 // An empty line has no fields (not one empty field).

@@ -19,6 +19,7 @@
 #include "server/cd_drive.h"
 #include "server/desktop.h"
 #include "server/serve_file.h"
+#include "server/served_batch.h"
 #include "server/server_log.h"
 #include "server/server_boxes.h"
 #include "server/user_base.h"
@@ -61,17 +62,26 @@ std::vector<Record> AllRecords(Server& server, const std::string& file) {
   return records;
 }
 
+// The job files and the disc list a stopped server left: their jobs would
+// be served again (they are gathered afresh from the request lists).
+void RemoveLeftoverJobs(Server& server) {
+  if (!server.files.Exists(kPendingCds)) return;
+  for (const exchange::PendingCdRecord& cd : AllRecords<exchange::PendingCdRecord>(server, kPendingCds))
+    if (!JobFileOf(cd.cdNumber).empty()) exchange::DeleteShared(server.files, JobFileOf(cd.cdNumber));
+  exchange::DeleteShared(server.files, kPendingCds);
+}
+
 // Gathers the requests: every requested file of every pending request list
-// into the job file of its disc, each disc once in REQ_CDS.DAT. Gives the callers'
-// names by request list.
+// into the job file of its disc, each disc once in REQ_CDS.DAT; each file
+// written with one append. Gives the callers' names by request list.
 std::map<std::string, std::string> GatherRequests(Server& server, int64_t count) {
   ProcessingMarker marker(server);
   std::map<std::string, std::string> callers;
   std::vector<exchange::RequestRecord> requests = AllRecords<exchange::RequestRecord>(server, kRequests);
   if (static_cast<int64_t>(requests.size()) > count) requests.resize(static_cast<size_t>(count));
   std::set<std::string> discs;
-  for (const exchange::PendingCdRecord& cd : AllRecords<exchange::PendingCdRecord>(server, kPendingCds))
-    discs.insert(cd.cdNumber);
+  std::vector<std::string> pending;                   // the new lines of REQ_CDS.DAT
+  std::map<std::string, std::vector<std::string>> jobs;  // the lines of each job file
   for (const exchange::RequestRecord& request : requests) {
     const std::string& list = request.requestFile;
     // A name that is no request list of the work directory names none.
@@ -81,14 +91,19 @@ std::map<std::string, std::string> GatherRequests(Server& server, int64_t count)
     }
     callers[list] = request.callerName;
     UpdateUserBase(server, request.callerName, CodeOf(list), 0);
-    for (const exchange::RequestedFileRecord& file : AllRecords<exchange::RequestedFileRecord>(server, list)) {
-      if (JobFileOf(file.cdNumber).empty()) continue;  // no disc has such a number
-      if (discs.insert(file.cdNumber).second)
-        exchange::AppendRecord(server.files, kPendingCds, exchange::PendingCdRecord{file.cdNumber, file.cdTitle});
-      exchange::AppendRecord(server.files, JobFileOf(file.cdNumber),
-                             exchange::CdJobRecord{file.cdNumber, list, PathOnDrive(server, file.cdPath)});
-    }
+    exchange::ReadRecords<exchange::RequestedFileRecord>(
+        server.files, list, [&](const exchange::RequestedFileRecord& file) {
+          const std::string jobFile = JobFileOf(file.cdNumber);
+          if (jobFile.empty()) return true;  // no disc has such a number
+          if (discs.insert(file.cdNumber).second)
+            pending.push_back(exchange::RecordText(exchange::PendingCdRecord{file.cdNumber, file.cdTitle}));
+          jobs[jobFile].push_back(
+              exchange::RecordText(exchange::CdJobRecord{file.cdNumber, list, PathOnDrive(server, file.cdPath)}));
+          return true;
+        });
   }
+  exchange::AppendLines(server.files, kPendingCds, pending);
+  for (const auto& [jobFile, lines] : jobs) exchange::AppendLines(server.files, jobFile, lines);
   return callers;
 }
 
@@ -113,69 +128,36 @@ bool ChooseDisc(Server& server, exchange::PendingCdRecord* chosen) {
   }
 }
 
-// The served file struck from its caller's request list: the
-// first request for that very file on that disc (a request for another file
-// whose name merely ends alike stays).
-void StrikeRequest(Server& server, const std::string& list, const exchange::CdJobRecord& job) {
-  WaitForServerMarkers(server);
-  bool struck = false;
-  const exchange::RewriteResult result =
-      exchange::RewriteFile(server.files, list, exchange::kRequestListTemp, [&](std::string* line) {
-        exchange::RequestedFileRecord request;
-        if (!exchange::ParseRecord(*line, &request)) return true;
-        if (!struck && request.cdNumber == job.cdNumber && PathOnDrive(server, request.cdPath) == job.sourcePath) {
-          struck = true;
-          return false;
-        }
-        *line = exchange::RecordText(request);
-        return true;
-      });
-  ReportRewrite(server, list, result);
-}
-
-// A request list left empty goes, with its caller's line. The
-// test for empty and the deletion are one step under the list's lock, so a
-// request a door adds meanwhile keeps its list; and only the first of the
-// caller's lines goes, so a line a door adds for a new list stays.
-void DropEmptyRequestList(Server& server, const std::string& list) {
-  WaitForServerMarkers(server);
-  ProcessingMarker marker(server);
-  if (!server.files.Exists(list) || !exchange::DeleteIfEmpty(server.files, list)) return;
-  bool removed = false;
-  const exchange::RewriteResult result =
-      exchange::RewriteFile(server.files, kRequests, exchange::kRequestsServerTemp, [&](std::string* line) {
-        exchange::RequestRecord request;
-        if (!removed && exchange::ParseRecord(*line, &request) && request.requestFile == list) {
-          removed = true;
-          return false;
-        }
-        return true;
-      });
-  ReportRewrite(server, kRequests, result);
-}
-
 enum class DiscOutcome { kServed, kStopped };
 
-// Every job of the disc served; kStopped for a wrong disc or a
-// waiting directory that cannot be made.
+// Every job of the disc served; kStopped for a wrong disc or a waiting
+// directory that cannot be made. The jobs of one request list are
+// served as one batch: struck from the list together when the batch ends
+// (the jobs of a list are gathered one after the other).
 DiscOutcome ServeDisc(Server& server, const exchange::PendingCdRecord& disc,
                       const std::map<std::string, std::string>& callers) {
   if (ComputeCdNumber(server) != static_cast<int32_t>(std::strtol(disc.cdNumber.c_str(), nullptr, 10))) {
     ShowWrongDisc(server, disc.cdTitle);
     return DiscOutcome::kStopped;
   }
+  ServedBatch batch(server);
   for (const exchange::CdJobRecord& job : AllRecords<exchange::CdJobRecord>(server, JobFileOf(disc.cdNumber))) {
     const std::string code = CodeOf(job.requestFile);
-    if (code.empty()) continue;  // gathered from no request list
+    // Gathered from no request list, or not from the drive chosen: nothing to serve.
+    if (code.empty() || job.sourcePath.compare(0, server.cdRoot.size(), server.cdRoot) != 0) continue;
     const std::string list = code + ".OLR";
-    if (!EnsureWaitingDirectory(server, WaitingDirectory(server, code))) return DiscOutcome::kStopped;
+    if (list != batch.list()) batch.Finish();
+    if (!EnsureWaitingDirectory(server, WaitingDirectory(server, code))) {
+      batch.Finish();
+      return DiscOutcome::kStopped;
+    }
     const auto caller = callers.find(list);
-    ServeFile(server, caller == callers.end() ? "" : caller->second, code, job.sourcePath);
-    // A request list gone meanwhile (deleted, or replaced at the door) has nothing left to strike.
-    if (!server.files.Exists(list)) continue;
-    StrikeRequest(server, list, job);
-    DropEmptyRequestList(server, list);
+    int64_t bytes = 0;
+    if (!ServeFile(server, code, job.sourcePath, &bytes)) bytes = 0;
+    batch.Note(list, caller == callers.end() ? "" : caller->second, job.cdNumber,
+               job.sourcePath.substr(server.cdRoot.size()), bytes);
   }
+  batch.Finish();
   return DiscOutcome::kServed;
 }
 
@@ -241,6 +223,8 @@ int CountMatchingFiles(Server& server, std::string_view pattern) {
 }
 
 void ProcessByCd(Server& server) {
+  FinishLeftoverBatch(server);
+  RemoveLeftoverJobs(server);
   AskCdDrive(server);
   if (server.cdRoot.empty()) return DrawDesktop(server);
   host::FileSystem& files = server.files;

@@ -14,6 +14,7 @@
 #include "server/cd_drive.h"
 #include "server/desktop.h"
 #include "server/serve_file.h"
+#include "server/served_batch.h"
 #include "server/server_boxes.h"
 #include "server/server_log.h"
 #include "server/user_base.h"
@@ -138,11 +139,19 @@ int CollectDiscFiles(Server& server, int64_t disc, int64_t* looked) {
   return current.Close();
 }
 
+// Serves the files of CURRENT.FIL and counts them in the user base, in one
+// update, before they leave the request list (so a server stopped between
+// the two serves them again and counts them again, never loses a count).
 void ServeDiscFiles(Server& server) {
   host::File current;
   if (server.files.Open(kCurrentFiles, host::FileMode::kInput, &current) != 0) return;
-  for (std::string path; text::ReadLine(current, &path);)
-    if (!path.empty()) ServeFile(server, server.caller.name, server.caller.code, path);
+  ServedTally tally;
+  for (std::string path; text::ReadLine(current, &path);) {
+    int64_t bytes = 0;
+    if (!path.empty() && ServeFile(server, server.caller.code, path, &bytes)) tally.Add(bytes);
+  }
+  current.Close();
+  if (tally.files > 0) CountServedFiles(server, server.caller.name, server.caller.code, tally.files, tally.bytes);
 }
 
 // The caller's line in WAITREQF.DAT unless the caller has one: the whole
@@ -232,6 +241,7 @@ bool ServeCallerRequests(Server& server) {
 }
 
 void ProcessByUser(Server& server) {
+  FinishLeftoverBatch(server);
   host::FileSystem& files = server.files;
   const std::string requests(exchange::kRequestsFile);
   exchange::DeleteIfEmpty(files, requests);

@@ -6,7 +6,6 @@
 #include "screen/message_box.h"
 #include "server/desktop.h"
 #include "server/server_log.h"
-#include "server/user_base.h"
 #include "tools/comment_file.h"
 #include "tools/zip_comment.h"
 
@@ -50,7 +49,7 @@ bool EnsureWaitingDirectory(Server& server, const std::string& directory) {
   return false;
 }
 
-bool ServeFile(Server& server, const std::string& name, const std::string& code, const std::string& source) {
+bool ServeFile(Server& server, const std::string& code, const std::string& source, int64_t* bytes) {
   host::FileSystem& files = server.files;
   const std::string fileName = FileNameOf(source);
   // A request whose path leads off the disc, or whose name could lead off
@@ -76,7 +75,7 @@ bool ServeFile(Server& server, const std::string& name, const std::string& code,
   }
   WriteServerLog(server, ServerStamp(server) + kProgramTag + destination + " --> OK");
   exchange::AppendLine(files, server.settings.workDir + "\\" + exchange::WaitingListName(code), destination);
-  UpdateUserBase(server, name, code, static_cast<int32_t>(files.Size(destination)));
+  *bytes = files.Size(destination);
   return true;
 }
 

@@ -1,10 +1,12 @@
 // One requested file served for a caller: the caller's waiting directory
 // made when missing, the file copied into it, a copied ZIP archive given the
-// board's comment, the copy logged, listed in the caller's waiting list and
-// counted in the user base; a failed copy shown and logged as an error.
-// Shared by processing by caller and by disc.
+// board's comment, the copy logged and listed in the caller's waiting list;
+// a failed copy shown and logged as an error. The caller of ServeFile counts
+// the served files in the user base, once for a batch. Shared by processing
+// by caller and by disc.
 #pragma once
 
+#include <cstdint>
 #include <string>
 
 #include "server/server.h"
@@ -24,8 +26,21 @@ bool EnsureWaitingDirectory(Server& server, const std::string& directory);
 
 // Copies `source` (a path on the CD drive) into the caller's waiting
 // directory (which exists) and does everything that follows a copy or a
-// failed one. True when the copy succeeded.
-bool ServeFile(Server& server, const std::string& name, const std::string& code, const std::string& source);
+// failed one but the count. True when the copy succeeded; *bytes is then
+// the copy's size.
+bool ServeFile(Server& server, const std::string& code, const std::string& source, int64_t* bytes);
+
+// The files served in a batch for one caller, as the user base counts
+// them: a file of 0 bytes is not counted.
+struct ServedTally {
+  int64_t files = 0;
+  int64_t bytes = 0;
+  void Add(int64_t size) {
+    if (size == 0) return;
+    ++files;
+    bytes += size;
+  }
+};
 
 // The server's ZIP comment step: the row-23 line, then the walk; an
 // archive whose walk stops stays as it was.

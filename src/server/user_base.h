@@ -3,6 +3,7 @@
 #pragma once
 
 #include <cstdint>
+#include <functional>
 #include <string>
 
 #include "server/server.h"
@@ -18,5 +19,12 @@ inline constexpr char kUserBaseSeed[] = "Tomas Brell,22ED9,0,0";
 // logged in KESL_FRS.ERR and shown. A USERBASE.NEW left by a stopped server
 // is removed and logged.
 int UpdateUserBase(Server& server, const std::string& name, const std::string& code, int32_t bytes);
+
+// As UpdateUserBase, in one rewrite for a batch: `count` more files of
+// `bytes` in all for the caller (with count 0, the caller's line made sure
+// of). beforeReplace, when given, is called once the counted user base is
+// on the disk, just before it takes the old one's place.
+int CountServedFiles(Server& server, const std::string& name, const std::string& code, int64_t count,
+                     int64_t bytes, const std::function<void()>& beforeReplace = {});
 
 }  // namespace kesl::server

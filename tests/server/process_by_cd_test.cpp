@@ -8,6 +8,7 @@
 #include <unistd.h>
 
 #include <algorithm>
+#include <map>
 #include <chrono>
 #include <thread>
 #include <vector>
@@ -22,6 +23,7 @@
 #include "exchange/marker.h"
 #include "host/host.h"
 #include "screen/toolkit_fixture.h"
+#include "support/killed_at_moment.h"
 #include "support/scratch_dir.h"
 #include "support/test_board.h"
 
@@ -283,6 +285,92 @@ TEST_F(ProcessByCdTest, DoorsPlacingRequestsMeanwhileLoseNone) {
     EXPECT_FALSE(Exists(discNumber_ + ".DAT")) << "round " << round;
   }
 }
+
+// A server killed at any moment of processing by disc, then run again to
+// the end: every request is served and its list gone, nothing of the
+// stopped run is left, at most one file (the one whose copy the kill cut
+// short) is served twice, and no file is counted more often than served.
+// The moments are taken in parts of kKilledPart, the last one up to
+// the moment the run ends before it is killed.
+constexpr int kKilledPart = 80;
+constexpr int kKilledParts = 6;
+class KilledProcessByCdTest : public ProcessByCdTest, public ::testing::WithParamInterface<int> {};
+
+TEST_P(KilledProcessByCdTest, AKilledRunAndTheNextOneServeEveryRequestAtMostOneFileTwice) {
+  const int first = GetParam() * kKilledPart;
+  const bool last = GetParam() == kKilledParts - 1;
+  const std::string d = discNumber_;
+  const std::map<std::string, std::vector<std::string>> requested = {
+      {"AC8", {"GAMES\\A.ARJ", "README.TXT"}}, {"95E9", {"UTILS\\C.ARJ", "GAMES\\A.ARJ"}}};
+  auto fresh = [&] {
+    for (const fs::directory_entry& entry : fs::directory_iterator(dir_.path() / "KESL"))
+      if (entry.path().filename() != "KESLHOST.CFG") fs::remove_all(entry.path());
+    dir_.Write("KESL/USEROFRL.DAT", "AC8.OLR,ANN,12-20-2026\r\n95E9.OLR,JOHN DOE,12-21-2026\r\n");
+    for (const auto& [code, files] : requested) {
+      std::string list;
+      for (const std::string& file : files) list += d + ",DISC ONE,#:\\" + file + ",12-20-2026\r\n";
+      dir_.Write("KESL/" + code + ".OLR", list);
+    }
+  };
+  // The drive, then Enter for every box and question the run may come to.
+  auto keys = [&] {
+    toolkit_.events().Clear();
+    ChooseDriveD();
+    for (int k = 0; k < 8; ++k) toolkit_.Script(Key("\r"));
+  };
+  int moment = first;
+  for (; last || moment < first + kKilledPart; ++moment) {
+    ASSERT_LT(moment, 5000) << "the run never came to its end";
+    fresh();
+    keys();
+    const testing::KilledRun run = testing::RunKilledAt(host_->files(), moment, [&](host::FileSystem& files) {
+      Server server(toolkit_.kit(), files, host_->commands(), host_->clock());
+      server.settings.workDir = "C:\\KESL";
+      server.hostMap = &host_->map();
+      ProcessByCd(server);
+    });
+    ASSERT_NE(run, testing::KilledRun::kFailed) << "moment " << moment;
+    if (run == testing::KilledRun::kFinished) {
+      ASSERT_TRUE(last) << "the run ended at moment " << moment << ", in part " << GetParam();
+      break;
+    }
+    keys();
+    ProcessByCd(*server_);
+
+    // (A marker or temporary file the kill left is removed by the next step that makes it.)
+    for (const char* gone : {"USEROFRL.DAT", "AC8.OLR", "95E9.OLR", "REQ_CDS.DAT", "SERVED.DAT", "STRIKING.DAT"})
+      EXPECT_FALSE(Exists(gone)) << gone << " at moment " << moment;
+    EXPECT_FALSE(Exists(d + ".DAT")) << "moment " << moment;
+    size_t extra = 0;
+    for (const auto& [code, files] : requested) {
+      const std::vector<std::string> listed = testing::SplitCrLf(Read(code + ".OK"));
+      for (const std::string& file : files) {
+        const std::string name = file.substr(file.rfind('\\') + 1);
+        std::string onDisc = file;  // each file of the disc holds its own path
+        std::replace(onDisc.begin(), onDisc.end(), '\\', '/');
+        EXPECT_EQ(Read(code + "/" + name), onDisc) << code << " " << name << " at moment " << moment;
+        EXPECT_GE(std::count(listed.begin(), listed.end(), "C:\\KESL\\" + code + "\\" + name), 1)
+            << code << " " << name << " at moment " << moment;
+      }
+      ASSERT_GE(listed.size(), files.size());
+      extra += listed.size() - files.size();
+    }
+    EXPECT_LE(extra, 1u) << "moment " << moment << "\n" << Read("AC8.OK") << Read("95E9.OK");
+    // Every file served is counted, each at least once and never more often than listed.
+    for (const std::string& line : testing::SplitCrLf(Read("USERBASE.DAT"))) {
+      exchange::UserBaseRecord record;
+      if (!exchange::ParseRecord(line, &record) || record.callerCode == "22ED9") continue;
+      const size_t listed = testing::SplitCrLf(Read(record.callerCode + ".OK")).size();
+      EXPECT_GE(record.filesServed, 2) << line << " at moment " << moment;
+      EXPECT_LE(record.filesServed, static_cast<int64_t>(listed)) << line << " at moment " << moment;
+    }
+  }
+  if (last) {
+    EXPECT_GT(moment, first + 1) << "the run ended before the last part";
+  }
+}
+
+INSTANTIATE_TEST_SUITE_P(Parts, KilledProcessByCdTest, ::testing::Range(0, kKilledParts));
 
 }  // namespace
 }  // namespace kesl::server

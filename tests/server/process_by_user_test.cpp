@@ -548,7 +548,8 @@ using ServeFileTest = ServingTest;
 TEST_F(ServeFileTest, AFailedCopyOtherThanAMissingFileHasNoReasonAndLeavesNothing) {
   // The waiting directory is missing, so the copy cannot be made (path not found).
   Keys({Key("\r")});
-  EXPECT_FALSE(ServeFile(*server_, "JOHN DOE", "95E9", "D:\\README.TXT"));
+  int64_t bytes = 0;
+  EXPECT_FALSE(ServeFile(*server_, "95E9", "D:\\README.TXT", &bytes));
   EXPECT_TRUE(Shown("ERROR:  ( 3)"));
   EXPECT_FALSE(Exists("95E9.OK"));
   const std::vector<std::string> errors = Lines("KESL_FRS.ERR");
@@ -571,7 +572,9 @@ TEST_F(ServeFileTest, AnArchiveStaysAsCopiedWithoutAUsableCommentFile) {
   for (const std::string& comment : std::vector<std::string>{"", std::string(32768, 'x')}) {
     fs::remove(dir_.path() / "KESL/COMMENT.TXT");
     if (!comment.empty()) dir_.Write("KESL/COMMENT.TXT", comment);
-    EXPECT_TRUE(ServeFile(*server_, "JOHN DOE", "95E9", "D:\\ARCADE.ZIP"));
+    int64_t bytes = 0;
+    EXPECT_TRUE(ServeFile(*server_, "95E9", "D:\\ARCADE.ZIP", &bytes));
+    EXPECT_EQ(bytes, static_cast<int64_t>(fs::file_size(dir_.path() / "games/ARCADE.ZIP")));
     EXPECT_EQ(Read("95E9/ARCADE.ZIP"), testing::ScratchDir::Read(dir_.path() / "games/ARCADE.ZIP"));
     EXPECT_FALSE(Exists("TEMP.$$$"));
   }
