@@ -54,10 +54,10 @@ void ViewArchive(Door& door) {
   std::string& keys = kit.state.allowedChars;
   const std::string earlierKeys = keys;
   keys = "YyNnCc";  // the answers of the "More" prompt
-  link::DisplayFile(kit, listing, 0, 1, 1);
+  link::DisplayFile(kit, listing, {.pause = true, .waitAtEnd = true});
   link::ClearScreen(kit);
   keys = earlierKeys;
-  link::DisplayFile(kit, door.settings.workDir + "\\FILEDESC.ANS", 0, 0, 0);
+  link::DisplayFile(kit, door.settings.workDir + "\\FILEDESC.ANS");
 }
 
 }  // namespace kesl::door

@@ -32,20 +32,17 @@ Place PlaceOnPage(int p) {
   return {p - 11, 41, 47};
 }
 
-void Print(Door& door, std::string_view text, int row, int col, int fg, int bg = 0) {
-  link::PrintAt(door.kit, text, row, col, fg, bg);
-}
 
 void DrawDirectory(Door& door, int p, int n, std::string_view title) {
   Place place = PlaceOnPage(p);
-  Print(door, text::NumberText(n), place.row, place.numberCol, 2);
-  Print(door, text::PadOrCut(title, kTitleWidth), place.row, place.titleCol, 3);
+  link::PrintAt(door.kit, text::NumberText(n), place.row, place.numberCol, 2, 0);
+  link::PrintAt(door.kit, text::PadOrCut(title, kTitleWidth), place.row, place.titleCol, 3, 0);
 }
 
 void BlankPlace(Door& door, int p) {
   Place place = PlaceOnPage(p);
-  Print(door, "   ", place.row, place.numberCol, 2);
-  Print(door, std::string(kTitleWidth, ' '), place.row, place.titleCol, 3);
+  link::PrintAt(door.kit, "   ", place.row, place.numberCol, 2, 0);
+  link::PrintAt(door.kit, std::string(kTitleWidth, ' '), place.row, place.titleCol, 3, 0);
 }
 
 // The header into cdHeader and its parts; dirCount from the number of items.
@@ -63,15 +60,15 @@ void ReadIndexSummary(Door& door) {
   call.dirCount = text::ToInt16((items - 1) / 3.0);
 }
 
-// The caller's entry after a page; true when it ends the list.
-bool ReadEntry(Door& door) { return !AskAt(door, "", 3, 19, 57, 4, "1234567890Mm").empty(); }
+// The caller's entry after a page; any but "" ends the list.
+std::string ReadEntry(Door& door) { return AskAt(door, "", 3, 19, 57, 4, "1234567890Mm"); }
 
 }  // namespace
 
-void ShowDirectoryList(Door& door) {
+std::string ShowDirectoryList(Door& door) {
   DoorCall& call = door.call;
-  door.kit.state.inputBuffer.clear();
-  Print(door, call.currentCd.name + ":", 2, 23, 10, 4);
+  std::string entry;
+  link::PrintAt(door.kit, call.currentCd.name + ":", 2, 23, 10, 4);
   ReadIndexSummary(door);
 
   host::File index;
@@ -96,9 +93,12 @@ void ShowDirectoryList(Door& door) {
                       0, 20, 3);
     }
     if (last) ShowTimedMessage(door, "<End of List>", 0, 20, 63);
-    if ((fullPage || last) && (ReadEntry(door) || last)) break;
+    if (!fullPage && !last) continue;
+    entry = ReadEntry(door);
+    if (!entry.empty() || last) break;
   }
   index.Close();
+  return entry;
 }
 
 }  // namespace kesl::door

@@ -6,11 +6,11 @@
 
 namespace kesl::door {
 
-// Draws the directories of currentCd's index file page by page; sets
-// cdHeader (and its parts) and dirCount, and leaves the caller's entry,
-// upper-cased, in inputBuffer ("" when the caller paged through to the end
-// with Enter). The index file is streamed; a missing or damaged one is a
-// run-time error (53, 62).
-void ShowDirectoryList(Door& door);
+// Draws the directories of currentCd's index file page by page and sets
+// cdHeader (and its parts) and dirCount. Returns the caller's entry,
+// upper-cased ("" when the caller paged through to the end with Enter). The
+// index file is streamed; a missing or damaged one is a run-time error (53,
+// 62).
+std::string ShowDirectoryList(Door& door);
 
 }  // namespace kesl::door

@@ -111,9 +111,8 @@ const Entry* ChooseEntry(Server& server, const Deletion& d, const std::vector<En
   std::vector<std::string> lines;
   for (const Entry& e : entries) lines.push_back(e.listLine);
   for (;;) {
-    int width = 60;
     const int chosen = screen::PickFromTitledList(server.kit, SetListColours(server), d.title, lines,
-                                                  static_cast<int>(lines.size()), width);
+                                                  static_cast<int>(lines.size()), 60);
     if (chosen == 0) {
       if (AskQuestion(server, "Cancel Deleting ?", 15, 65, "YES", "GO BACK") == 2) continue;
       return nullptr;

@@ -105,9 +105,8 @@ bool ChooseDisc(Server& server, exchange::PendingCdRecord* chosen) {
     std::vector<std::string> lines;
     for (const exchange::PendingCdRecord& disc : discs)
       lines.push_back(text::PadOrCut(disc.cdTitle, 16) + disc.cdNumber);
-    int width = 15;
     const int k = screen::PickFromTitledList(server.kit, SetListColours(server), "CD Title(s):", lines,
-                                             static_cast<int>(lines.size()), width);
+                                             static_cast<int>(lines.size()), 15);
     if (k == 0) {
       if (AskQuestion(server, "Cancel Processing ?", 25, 55, "YES", "GO BACK") == 2) continue;
       return false;

@@ -81,9 +81,8 @@ bool ServedWithDisc(const std::string& line, int64_t disc) {
 bool ChooseCaller(Server& server, const std::vector<ListedCaller>& callers, const std::vector<std::string>& lines,
                   const ListedCaller** chosen) {
   for (;;) {
-    int width = 60;
     const int choice = screen::PickFromTitledList(server.kit, SetListColours(server), "Process User:", lines,
-                                                  static_cast<int>(lines.size()), width);
+                                                  static_cast<int>(lines.size()), 60);
     if (choice == 0) {
       if (AskQuestion(server, "Cancel Processing ?", 25, 55, "YES", "GO BACK") == 2) continue;
       return false;
@@ -128,9 +127,8 @@ void RemoveRequestLine(Server& server, const ListedCaller& listed) {
 bool ChooseDisc(Server& server, const std::vector<exchange::RequestedFileRecord>& records,
                 const std::vector<std::string>& lines, std::string* title, std::string* number) {
   for (;;) {
-    int width = 60;
     const int choice = screen::PickFromTitledList(server.kit, SetListColours(server), "File Request:", lines,
-                                                  static_cast<int>(lines.size()), width);
+                                                  static_cast<int>(lines.size()), 60);
     if (choice == 0) {
       if (AskQuestion(server, "Cancel Processing ?", 25, 55, "YES", "GO BACK") == 2) continue;
       return false;

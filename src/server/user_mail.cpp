@@ -35,9 +35,8 @@ struct Addressee {
 bool ChooseAddressee(Server& server, const std::vector<exchange::WaitingCallerRecord>& records,
                      const std::vector<std::string>& lines, Addressee* who) {
   for (;;) {
-    int width = 60;
     const int chosen = screen::PickFromTitledList(server.kit, SetListColours(server), "Send Mail to:", lines,
-                                                  static_cast<int>(lines.size()), width);
+                                                  static_cast<int>(lines.size()), 60);
     if (chosen == 0) {
       if (AskQuestion(server, "Cancel ?", 25, 55, "YES", "GO BACK") == 2) continue;
       return false;
