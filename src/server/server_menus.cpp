@@ -117,8 +117,7 @@ void ShowAbout(Server& server) {
 }
 
 void DispatchMenuChoice(Server& server) {
-  const int menu = screen::TakeMenuChoice(server.kit, 0);
-  const int item = screen::TakeMenuChoice(server.kit, 1);
+  const auto [menu, item] = screen::TakeMenuChoice(server.kit);
   if (menu == kServerMenu) {
     if (item == kExitItem) server.exitChosen = true;
     else if (!HostMapReadAgain(server)) return;
