@@ -60,7 +60,6 @@ struct DoorCall {
   std::string cdType;
   int32_t cdNumber = 0;
   std::string cdListDir;
-  int16_t dirCount = 0;
   std::string dirListFile;
   std::string dirPath;
   std::string dirTitle;

@@ -81,10 +81,10 @@ void ChooseDirectory(Door& door) {
       return;
     }
     link::DisplayFile(door.kit, "CDDIRS.ANS");
-    const std::string entry = ShowDirectoryList(door);
+    const DirectoryAnswer answer = ShowDirectoryList(door);
     // The entry holds at most three digits (or M): its value cannot overflow.
-    double k = text::RoundHalfEven(text::NumericValue(entry));
-    if (k <= 0 || k > call.dirCount)
+    double k = text::RoundHalfEven(text::NumericValue(answer.entry));
+    if (k <= 0 || k > answer.dirCount)
       ShowTimedMessage(door, "You didn't select any CD-Rom Directory... ", 3, 21, 3);
     else
       ReadDirectoryEntry(door, static_cast<int>(k));
