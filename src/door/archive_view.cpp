@@ -28,7 +28,7 @@ void ViewArchive(Door& door) {
   if (kit.files.Exists(listing)) kit.files.Delete(listing);
 
   // The letter as for tagging (the place is marked the same way); the prompt goes either way.
-  const int place = PickPageArchive(door);
+  const int place = PickPageArchive(door).place;
   EraseLetterPrompt(door);
   if (place == 0) return;
   const std::string& name = door.call.filePage[place - 1].name;

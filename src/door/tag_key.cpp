@@ -80,20 +80,20 @@ bool AddTag(Door& door, const std::string& dirPath, const std::string& name, con
   return true;
 }
 
-int PickPageArchive(Door& door) {
+PagePick PickPageArchive(Door& door) {
   DoorCall& call = door.call;
   const std::string letter =
       AskAt(door, "Enter @X0FLETTER@X02 (white colored) to TAG desired Archive : ", 1, 21, 3, 2, kPageLetters);
-  if (letter.empty()) return 0;
+  if (letter.empty()) return {};
   for (int p = 0; p < DoorCall::kPagePlaces; ++p) {
     FilePlace& entry = call.filePage[p];
     if (entry.letter != letter) continue;
     entry.letter = "<";
     PrintLetter(door, p + 1, entry.letter, kTaggedColor);
     if (call.mixedDirPage) call.dirPath = call.currentCd.driveRoot + text::TrimRight(entry.dirPath);
-    return p + 1;
+    return {p + 1, letter};
   }
-  return 0;
+  return {};
 }
 
 void EraseLetterPrompt(Door& door) {
@@ -103,10 +103,9 @@ void EraseLetterPrompt(Door& door) {
 
 void TagPageArchive(Door& door, float& pageMinutes) {
   DoorCall& call = door.call;
-  const int place = PickPageArchive(door);
+  const auto [place, letter] = PickPageArchive(door);
   if (place > 0) {
     FilePlace& entry = call.filePage[place - 1];
-    const std::string letter = door.kit.state.inputBuffer;
     const float minutesBefore = pageMinutes;
     const int32_t bytesBefore = call.requestedBytes;
 
