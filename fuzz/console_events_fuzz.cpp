@@ -99,9 +99,8 @@ void RunMenu(host::ScreenModel& screen, fuzz::ByteCursor& in) {
     return;
   }
   Check(Cells(screen) == before, "the menu bar did not give back the screen");
-  if (screen::TakeMenuChoice(kit, 2) != -1) return;
-  const int menu = screen::TakeMenuChoice(kit, 0);
-  const int item = screen::TakeMenuChoice(kit, 1);
+  if (!screen::MenuChoiceWaiting(kit)) return;
+  const auto [menu, item] = screen::TakeMenuChoice(kit);
   Check(menu >= 1 && menu <= screen::kMenuCount && item >= 1 && item <= screen::kMenuItems,
         "the menu bar chose outside its menus");
   const screen::MenuEntry& entry = kit.menus.menus[menu].entries[item];

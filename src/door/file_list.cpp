@@ -169,7 +169,7 @@ void ShowFileList(Door& door, std::string_view listFile, std::string_view title)
   }
   if (!left) {
     for (int p = filled; p < DoorCall::kPagePlaces; ++p) call.filePage[p] = BlankFilePlace();
-    (void)show.Run(entriesRead);  // the list ends whatever the answer
+    show.Run(entriesRead);  // the list ends whatever the answer
   }
   list.Close();
   ChangeDirOrFail(door, door.settings.workDir);

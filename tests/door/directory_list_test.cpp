@@ -113,7 +113,7 @@ TEST(DirectoryList, AMissingOrShortIndexIsARunTimeError) {
   testing::DoorFixture& f = d.f;
   auto numberOf = [&f] {
     try {
-      (void)door::ShowDirectoryList(f.door());
+      door::ShowDirectoryList(f.door());
     } catch (const host::RunTimeError& failure) {
       return failure.number;
     }
