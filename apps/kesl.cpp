@@ -1,8 +1,5 @@
 // The door: started by the board for one caller, with the name of a link
 // configuration file and options on its command line.
-#include <signal.h>
-#include <unistd.h>
-
 #include <cstdio>
 #include <string>
 
@@ -12,6 +9,7 @@
 #include "host/host.h"
 #include "host/local_console.h"
 #include "host/run_time_error.h"
+#include "host/standard_streams.h"
 #include "door/door_logs.h"
 #include "door/door.h"
 #include "door/run_door.h"
@@ -20,7 +18,7 @@
 
 int main(int argc, char** argv) {
   using namespace kesl;
-  signal(SIGPIPE, SIG_IGN);
+  host::IgnoreBrokenPipes();
   host::InstallLineSignals();
   host::InstallEndSignals();  // a board shutting its nodes down ends the call in order
 
@@ -42,10 +40,10 @@ int main(int argc, char** argv) {
 
   // The local screen is drawn on the door's own terminal, unless that
   // terminal is the caller line ("stdio" in the host map).
-  const bool ownTerminal = isatty(STDIN_FILENO) && isatty(STDOUT_FILENO);
+  const bool ownTerminal = host::InputIsTerminal() && host::OutputIsTerminal();
   auto attachTerminal = [&] {
     std::string reason;
-    if (ownTerminal && !console->hasTerminal() && !console->AttachTerminal(STDIN_FILENO, STDOUT_FILENO, &reason))
+    if (ownTerminal && !console->hasTerminal() && !host::AttachOwnTerminal(*console, &reason))
       kit.startupMessages.push_back("Local screen: " + reason);
   };
 

@@ -5,7 +5,6 @@
 //   kesl_cd --publish D: --name "Games Disc" --index CD07.IDX --lists C:\KESL\LISTS\CD07
 //                       writes the disc's index file, list files and catalogue
 //                       entry (see tools/disc_publish.h)
-#include <unistd.h>
 
 #include <cctype>
 #include <cstdio>
@@ -15,6 +14,8 @@
 
 #include "exchange/cd_number.h"
 #include "host/host.h"
+#include "host/scratch_file.h"
+#include "host/standard_streams.h"
 #include "tools/disc_publish.h"
 
 namespace {
@@ -68,22 +69,18 @@ int PrintCdNumber(host::Host& host, char letter) {
     return 0;
   }
   // The listing goes to a private temporary file, never into the work directory.
-  const char* tmp = std::getenv("TMPDIR");
-  std::string listing = std::string(tmp && *tmp ? tmp : "/tmp") + "/kesl_cd-XXXXXX";
-  int fd = mkstemp(listing.data());
-  if (fd < 0) {
+  const host::ScratchFile listing("kesl_cd");
+  if (listing.path().empty()) {
     std::perror("kesl_cd: temporary file");
     return 0;
   }
-  close(fd);
-  exchange::ListDriveRoot(host.commands(), std::string(1, letter) + ":\\", listing);
-  std::printf("%d\n", exchange::CdNumberOfListingFile(host.files(), listing));
+  exchange::ListDriveRoot(host.commands(), std::string(1, letter) + ":\\", listing.path());
+  std::printf("%d\n", exchange::CdNumberOfListingFile(host.files(), listing.path()));
   // The number sums DIR's file times: which zone they were taken in.
   if (map.hasTimeZoneEntry())
     std::printf("DIR times in %s (TZ: of %s)\n", map.timeZone().c_str(), map.sourceFile().c_str());
   else
     std::printf("DIR times in %s (the host map has no TZ: entry)\n", map.timeZone().c_str());
-  unlink(listing.c_str());
   return 0;
 }
 
@@ -114,7 +111,7 @@ class ProgressBar {
 };
 
 int Publish(host::Host& host, const tools::PublishOrder& order) {
-  ProgressBar bar(isatty(STDERR_FILENO) != 0);
+  ProgressBar bar(host::ErrorIsTerminal());
   tools::PublishSummary summary;
   std::string failure =
       tools::PublishDisc(host, order, [&](size_t done, size_t total) { bar.Show(done, total); }, &summary);

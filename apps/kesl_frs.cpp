@@ -1,14 +1,12 @@
 // The sysop's off-line request server: a full-screen program on the local
 // console, started with the name of the door's link configuration file.
-#include <unistd.h>
-
 #include <cstdio>
 #include <memory>
 #include <string>
 
 #include "host/host.h"
 #include "host/local_console.h"
-#include "host/terminal_size.h"
+#include "host/standard_streams.h"
 #include "screen/console_events.h"
 #include "screen/toolkit.h"
 #include "server/run_server.h"
@@ -21,13 +19,13 @@ int main(int argc, char** argv) {
   std::string tail;
   for (int i = 1; i < argc; ++i) tail += (i > 1 ? " " : "") + std::string(argv[i]);
   if (tail.find_first_not_of(' ') == std::string::npos) {
-    if (isatty(STDOUT_FILENO)) std::fputs("\x1b[H\x1b[2J", stdout);
+    if (host::OutputIsTerminal()) std::fputs("\x1b[H\x1b[2J", stdout);
     for (const char* const* line = server::UsageLines(); *line; ++line) std::puts(*line);
     return 0;
   }
 
   host::TerminalSize size;
-  if (!isatty(STDIN_FILENO) || !host::QueryTerminalSize(STDOUT_FILENO, &size)) {
+  if (!host::InputIsTerminal() || !host::QueryOwnTerminalSize(&size)) {
     std::fputs("KESL_FRS runs on the sysop's terminal: its input and output must be a terminal.\n", stderr);
     return 1;
   }
@@ -42,7 +40,7 @@ int main(int argc, char** argv) {
     std::fprintf(stderr, "%s\n", error.c_str());
     return 1;
   }
-  std::unique_ptr<host::LocalConsole> console = host::LocalConsole::OnTerminal(STDIN_FILENO, STDOUT_FILENO, &error);
+  std::unique_ptr<host::LocalConsole> console = host::ConsoleOnOwnTerminal(&error);
   if (!console) {
     std::fprintf(stderr, "KESL_FRS: %s\n", error.c_str());
     return 1;

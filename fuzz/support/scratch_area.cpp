@@ -197,6 +197,11 @@ int GuardedFileSystem::Replace(std::string_view from, std::string_view to) {
   return real_.Replace(from, to);
 }
 
+int GuardedFileSystem::LockShared(std::string_view path, host::File* lock) {
+  Change(path, "LockShared");  // the lock file is made beside the shared file
+  return real_.LockShared(path, lock);
+}
+
 void GuardedFileSystem::Read(std::string_view path, std::string_view call) {
   if (readsMayLeave_) return;
   Check(area_.Inside(real_.Resolve(path).hostPath),

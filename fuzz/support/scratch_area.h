@@ -75,6 +75,7 @@ class GuardedFileSystem final : public host::FileSystem {
   int Delete(std::string_view path) override;
   int Rename(std::string_view from, std::string_view to) override;
   int Replace(std::string_view from, std::string_view to) override;
+  int LockShared(std::string_view path, host::File* lock) override;
 
  private:
   void Read(std::string_view path, std::string_view call);

@@ -1,12 +1,7 @@
 // The lock that makes the writers of one shared exchange file exclude each
-// other, door nodes and server alike: an exclusive flock on the file's own
-// lock file, named after the shared file with ".LCK" added, upper-case, in
-// the subdirectory LOCKS of the shared file's directory
-// (USEROFRL.DAT -> LOCKS/USEROFRL.DAT.LCK), so the work directory itself
-// holds only the system's files. The lock is not on the shared file itself
-// because a rewrite renames a new file over it. The lock file is made when
-// missing and never deleted (deleting it would let two holders lock two
-// different files).
+// other, door nodes and server alike: the file system's lock of the shared
+// file (FileSystem::LockShared, an flock on its own lock file in LOCKS, see
+// host/shared_lock.h), held while this object lives.
 //
 // flock belongs to the open file description: two locks on the same shared
 // file block each other even inside one process, so a holder must not take
@@ -14,7 +9,6 @@
 // The descriptor is closed on exec, so a child never keeps a lock alive.
 #pragma once
 
-#include <string>
 #include <string_view>
 
 #include "host/file.h"
@@ -36,11 +30,6 @@ class ExchangeLock {
   // made).
   int error() const { return error_; }
   bool held() const { return file_.is_open(); }
-
-  static constexpr char kLockDirName[] = "LOCKS";
-  // The host paths of the lock directory and the lock file of a shared file's host path.
-  static std::string LockDirOf(const std::string& sharedHostPath);
-  static std::string LockPathOf(const std::string& sharedHostPath);
 
  private:
   host::File file_;  // the open lock file, holding the lock

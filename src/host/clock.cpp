@@ -36,14 +36,14 @@ void SystemClock::Sleep(int milliseconds) {
   }
 }
 
-int SystemClock::WaitForEvents(pollfd* fds, nfds_t count, int clockMs, int realMs) {
+int SystemClock::WaitForEvents(const EventPoll& poll, int clockMs, int realMs) {
   int timeout = realMs >= 0 && realMs < clockMs ? realMs : clockMs;
-  return poll(fds, count, timeout);  // a signal (SIGHUP) ends the sleep early, as it should
+  return poll(timeout);  // a signal (SIGHUP) ends the sleep early, as it should
 }
 
-int FakeClock::WaitForEvents(pollfd* fds, nfds_t count, int clockMs, int realMs) {
-  if (realMs >= 0) return poll(fds, count, realMs);
-  int ready = poll(fds, count, 0);
+int FakeClock::WaitForEvents(const EventPoll& poll, int clockMs, int realMs) {
+  if (realMs >= 0) return poll(realMs);
+  int ready = poll(0);
   if (ready == 0) Advance(clockMs / 1000.0);
   return ready;
 }

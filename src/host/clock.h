@@ -2,9 +2,8 @@
 // Programs hold a Clock&; tests pass a FakeClock and move it by hand.
 #pragma once
 
-#include <poll.h>
-
 #include <cstdint>
+#include <functional>
 
 namespace kesl::host {
 
@@ -26,10 +25,15 @@ class Clock {
   virtual double SecondsSinceMidnight() const = 0;
   // Sleeps (the fake clock moves on instead).
   virtual void Sleep(int milliseconds) = 0;
-  // Sleeps in poll() until one of the descriptors has an event or clockMs
-  // of the clock's time have passed; realMs >= 0 is a wait in real time
-  // (such as a terminal's Esc time-out) that bounds the sleep on either clock.
-  virtual int WaitForEvents(pollfd* fds, nfds_t count, int clockMs, int realMs) = 0;
+  // A look at the program's descriptors: sleeps up to timeoutMs of real
+  // time (negative: no limit) until one has an event, and returns how many
+  // have (negative on a failure). See host/event_wait.h.
+  using EventPoll = std::function<int(int timeoutMs)>;
+  // Sleeps in `poll` until an event comes or clockMs of the clock's time
+  // have passed; realMs >= 0 is a wait in real time (such as a terminal's
+  // Esc time-out) that bounds the sleep on either clock. Returns what
+  // `poll` returned.
+  virtual int WaitForEvents(const EventPoll& poll, int clockMs, int realMs) = 0;
 };
 
 // Local time of the machine.
@@ -38,7 +42,7 @@ class SystemClock final : public Clock {
   DateTime Now() const override;
   double SecondsSinceMidnight() const override;
   void Sleep(int milliseconds) override;
-  int WaitForEvents(pollfd* fds, nfds_t count, int clockMs, int realMs) override;
+  int WaitForEvents(const EventPoll& poll, int clockMs, int realMs) override;
 };
 
 // A clock that stands still until a test moves it.
@@ -52,7 +56,7 @@ class FakeClock final : public Clock {
   void Sleep(int milliseconds) override { Advance(milliseconds / 1000.0); }
   // Events are looked at without waiting; with none, the clock moves on at
   // once (a real-time wait is really slept, and the clock stays).
-  int WaitForEvents(pollfd* fds, nfds_t count, int clockMs, int realMs) override;
+  int WaitForEvents(const EventPoll& poll, int clockMs, int realMs) override;
   void Set(const DateTime& now) { now_ = now; fraction_ = 0; }
   // Moves the clock on, across midnight and month ends as the calendar does.
   void Advance(double seconds);

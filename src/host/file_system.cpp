@@ -10,6 +10,7 @@
 #include <cstdio>
 
 #include "host/dos_error.h"
+#include "host/shared_lock.h"
 
 namespace kesl::host {
 
@@ -254,5 +255,7 @@ int DosFileSystem::Replace(std::string_view from, std::string_view to) {
   }
   return 0;
 }
+
+int DosFileSystem::LockShared(std::string_view path, File* lock) { return LockSharedFile(Resolve(path), lock); }
 
 }  // namespace kesl::host

@@ -52,6 +52,12 @@ class FileSystem {
   // Puts `from` in the place of `to` in one atomic step (replacing it when it
   // exists, keeping its name): a reader never finds `to` missing or half-written.
   virtual int Replace(std::string_view from, std::string_view to) = 0;
+
+  // Waits (blocked in flock, no polling) until *lock holds the exclusive
+  // lock of the shared file `path` (see shared_lock.h). 0, or the DOS error
+  // that kept it from being taken (3 when the directory is missing, 5 when
+  // the lock file cannot be made); *lock is left as it was then.
+  virtual int LockShared(std::string_view path, File* lock) = 0;
 };
 
 class DosFileSystem final : public FileSystem {
@@ -72,6 +78,7 @@ class DosFileSystem final : public FileSystem {
   int Delete(std::string_view path) override;
   int Rename(std::string_view from, std::string_view to) override;
   int Replace(std::string_view from, std::string_view to) override;
+  int LockShared(std::string_view path, File* lock) override;
 
   static constexpr size_t kCopyBlock = 2048;
 

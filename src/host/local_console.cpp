@@ -101,11 +101,11 @@ int LocalConsole::NextKeyDeadlineMs() const {
   return left < 0 ? 0 : static_cast<int>(left);
 }
 
-void LocalConsole::WaitForKey(int maxMs) {
+bool LocalConsole::WaitForKey(int maxMs) {
   pollfd pfd{keyboardFd(), POLLIN, 0};
-  if (pfd.fd < 0) return;
+  if (pfd.fd < 0) return false;
   const int escMs = NextKeyDeadlineMs();
-  poll(&pfd, 1, escMs >= 0 && escMs < maxMs ? escMs : maxMs);
+  return poll(&pfd, 1, escMs >= 0 && (maxMs < 0 || escMs < maxMs) ? escMs : maxMs) >= 0 || errno == EINTR;
 }
 
 void LocalConsole::EnableMouse(bool on) {

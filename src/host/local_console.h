@@ -53,8 +53,10 @@ class LocalConsole {
   // lone Esc), for the poll() time-out; -1 when none waits.
   int NextKeyDeadlineMs() const;
   // Sleeps in poll() until the terminal has sent something, a lone Esc
-  // completes, a signal arrives or `maxMs` pass; at once when headless.
-  void WaitForKey(int maxMs);
+  // completes, a signal arrives or `maxMs` pass (negative: no limit).
+  // Returns false at once when there are no keys to wait for (headless,
+  // suspended, the terminal gone), or when the wait failed.
+  bool WaitForKey(int maxMs);
 
   // Mouse reports on or off (off at start).
   void EnableMouse(bool on);

@@ -1,11 +1,10 @@
 #include "link/input.h"
 
-#include <poll.h>
-
 #include <cmath>
 
 #include "host/caller_line.h"
 #include "host/clock.h"
+#include "host/event_wait.h"
 #include "host/local_keyboard.h"
 #include "link/chat.h"
 #include "link/door_exit.h"
@@ -206,22 +205,13 @@ void WaitForInput(DoorKit& kit, bool keys, double maxSeconds) {
   double step = (std::floor(now / 60) + 1) * 60 - now;
   if (maxSeconds >= 0 && maxSeconds < step) step = maxSeconds;
 
-  pollfd fds[3];
-  nfds_t count = 0;
-  const int signalFd = host::SignalWakeFd();
-  if (signalFd >= 0) fds[count++] = pollfd{signalFd, POLLIN, 0};
-  // Without keys the line is watched for a hang-up only (no events asked).
-  if (kit.remote() && kit.line->fd() >= 0)
-    fds[count++] = pollfd{kit.line->fd(), static_cast<short>(keys ? POLLIN : 0), 0};
-  int escMs = -1;
-  if (keys && kit.console.keyboardFd() >= 0) {
-    fds[count++] = pollfd{kit.console.keyboardFd(), POLLIN, 0};
-    escMs = kit.console.NextKeyDeadlineMs();
-  }
-
-  // The Esc deadline is the terminal's real time; the rest is the clock's.
-  kit.clock.WaitForEvents(fds, count, static_cast<int>(std::ceil(step * 1000)), escMs);
-  if (signalFd >= 0 && (fds[0].revents & POLLIN)) host::DrainSignalWake();  // the flags tell the rest
+  host::WaitSources sources;
+  sources.signals = true;  // the flags tell the rest
+  // Without keys the line is watched for a hang-up only.
+  if (kit.remote()) sources.line = kit.line.get();
+  sources.callerInput = keys;
+  if (keys) sources.keyboard = &kit.console;
+  host::WaitForEvents(kit.clock, sources, static_cast<int>(std::ceil(step * 1000)));
 }
 
 }  // namespace kesl::link

@@ -2,6 +2,7 @@
 
 #include <algorithm>
 
+#include "host/event_wait.h"
 #include "link/output.h"
 
 namespace kesl::link {
@@ -19,11 +20,10 @@ LineStallWatch::LineStallWatch(DoorKit& kit)
 void LineStallWatch::WaitForProgress() {
   host::CallerLine& line = *kit_.line;
   const int timeOut = kit_.state.keyTimeout;
-  pollfd fds[2];
-  nfds_t count = 0;
-  if (line.sentFd() >= 0) fds[count++] = pollfd{line.sentFd(), POLLIN, 0};
-  if (line.fd() >= 0) fds[count++] = pollfd{line.fd(), 0, 0};  // a hang-up ends the wait
-  kit_.clock.WaitForEvents(fds, count, std::max(1000, timeOut * 1000 / kStepsPerTimeOut), -1);
+  host::WaitSources sources;
+  sources.line = &line;  // a hang-up ends the wait
+  sources.lineSent = true;
+  host::WaitForEvents(kit_.clock, sources, std::max(1000, timeOut * 1000 / kStepsPerTimeOut));
 
   const uint64_t sent = line.SentCount();
   const double now = kit_.clock.SecondsSinceMidnight();

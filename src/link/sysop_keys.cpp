@@ -1,16 +1,9 @@
 #include "link/sysop_keys.h"
 
-#include <fcntl.h>
-#include <signal.h>
-#include <termios.h>
-#include <unistd.h>
-
 #include <cmath>
-#include <cstdlib>
 
-#include "host/child_process.h"
+#include "host/console_shell.h"
 #include "host/local_keyboard.h"
-#include "host/program_lookup.h"
 #include "link/door_exit.h"
 #include "link/output.h"
 
@@ -23,46 +16,6 @@ namespace scan = host::scan;
 
 void Redraw(DoorKit& kit) {
   if (kit.hooks.drawStatusLine) kit.hooks.drawStatusLine();
-}
-
-// The sysop's interactive shell: $SHELL (found along PATH when it is a bare
-// name), else the system's sh along PATH. It runs with no command line.
-std::string ShellProgram() {
-  const char* shell = std::getenv("SHELL");
-  std::string program = shell != nullptr ? shell : "";
-  if (!program.empty() && program.find('/') == std::string::npos) program = host::FindOnPath(program);
-  return program.empty() ? host::FindOnPath("sh") : program;
-}
-
-// Runs the shell on the terminal of the local keyboard and waits for it. The
-// door ignores the terminal's interrupt keys meanwhile, as a parent of an
-// interactive program does, and takes the terminal's foreground back after.
-void RunShellOnConsole(DoorKit& kit) {
-  int keyboard = kit.console.keyboardFd();
-  if (keyboard < 0) return;
-  const char* ttyPath = ttyname(keyboard);
-  int tty = ttyPath != nullptr ? open(ttyPath, O_RDWR | O_NOCTTY | O_CLOEXEC) : -1;
-  if (tty < 0) return;
-  std::string program = ShellProgram();
-
-  kit.console.Suspend();
-  struct sigaction ignore {}, oldInt{}, oldQuit{};
-  ignore.sa_handler = SIG_IGN;
-  sigaction(SIGINT, &ignore, &oldInt);
-  sigaction(SIGQUIT, &ignore, &oldQuit);
-  host::RunChild(program, {program}, host::ChildStdio{tty, tty, tty});
-  if (tcgetpgrp(tty) != getpgrp()) {
-    sigset_t ttou, old;
-    sigemptyset(&ttou);
-    sigaddset(&ttou, SIGTTOU);
-    sigprocmask(SIG_BLOCK, &ttou, &old);
-    tcsetpgrp(tty, getpgrp());
-    sigprocmask(SIG_SETMASK, &old, nullptr);
-  }
-  sigaction(SIGINT, &oldInt, nullptr);
-  sigaction(SIGQUIT, &oldQuit, nullptr);
-  close(tty);
-  kit.console.Resume();
 }
 
 }  // namespace
@@ -92,7 +45,7 @@ void SysopShell(DoorKit& kit, double& deadline) {
   SaveScreen(kit);
   const bool remote = kit.remote();
   if (remote) kit.line->Hold();
-  RunShellOnConsole(kit);
+  host::RunShellOnConsole(kit.console);
   if (remote) kit.line->Resume();
   RestoreScreen(kit);
   NewLines(kit, 2);

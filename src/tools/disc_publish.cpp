@@ -1,7 +1,5 @@
 #include "tools/disc_publish.h"
 
-#include <unistd.h>
-
 #include <cctype>
 #include <cstdlib>
 #include <map>
@@ -12,6 +10,7 @@
 #include "exchange/exchange_records.h"
 #include "host/directory_entries.h"
 #include "host/dos_error.h"
+#include "host/scratch_file.h"
 #include "host/short_name.h"
 #include "host/zone_time.h"
 #include "text/fields.h"
@@ -99,15 +98,10 @@ std::string DateText(const host::ZoneTime& zone, std::time_t when) {
 }
 
 int32_t DriveCdNumber(host::Host& host, char letter) {
-  const char* tmp = std::getenv("TMPDIR");
-  std::string listing = std::string(tmp && *tmp ? tmp : "/tmp") + "/kesl_cd-XXXXXX";
-  int fd = mkstemp(listing.data());
-  if (fd < 0) return 0;
-  close(fd);
-  exchange::ListDriveRoot(host.commands(), std::string(1, letter) + ":\\", listing);
-  const int32_t number = exchange::CdNumberOfListingFile(host.files(), listing);
-  unlink(listing.c_str());
-  return number;
+  host::ScratchFile listing("kesl_cd");
+  if (listing.path().empty()) return 0;
+  exchange::ListDriveRoot(host.commands(), std::string(1, letter) + ":\\", listing.path());
+  return exchange::CdNumberOfListingFile(host.files(), listing.path());
 }
 
 // The type and CD number of an index file's header ("" and 0 when it cannot be read).

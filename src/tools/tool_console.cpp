@@ -1,13 +1,12 @@
 #include "tools/tool_console.h"
 
-#include <unistd.h>
-
+#include "host/standard_streams.h"
 #include "text/fields.h"
 
 namespace kesl::tools {
 
 std::unique_ptr<host::LocalConsole> OpenToolConsole() {
-  std::unique_ptr<host::LocalConsole> console = host::LocalConsole::OnTerminal(STDIN_FILENO, STDOUT_FILENO, nullptr);
+  std::unique_ptr<host::LocalConsole> console = host::ConsoleOnOwnTerminal(nullptr);
   return console ? std::move(console) : host::LocalConsole::Headless();
 }
 

@@ -21,6 +21,8 @@ class DoorFixture {
   door::Door& door() { return door_; }
   link::DoorKit& kit() { return kit_.kit(); }
   KitFixture& kitFixture() { return kit_; }
+  // The command lines the door ran; a program scripted here does not run.
+  RecordingCommandRunner& commands() { return kit_.commands(); }
   host::ScreenModel& screen() { return kit_.screen(); }
   host::FakeClock& clock() { return kit_.clock(); }
   const ScratchDir& dir() const { return dir_; }

@@ -1,6 +1,7 @@
 #include "door/download_support.h"
 
 #include <cctype>
+#include <csignal>
 
 namespace kesl::testing {
 
@@ -22,5 +23,15 @@ int CountOf(const std::string& text, const std::string& part) {
   for (size_t at = text.find(part); at != std::string::npos; at = text.find(part, at + 1)) ++n;
   return n;
 }
+
+FileToSend SenderFile(DoorFixture& f, const std::vector<std::string>& arguments) {
+  if (arguments.empty()) return {};
+  const std::string& path = arguments.back();
+  const size_t slash = path.find_last_of("\\/");
+  return {slash == std::string::npos ? path : path.substr(slash + 1),
+          ScratchDir::Read(f.kit().files.Resolve(path).hostPath)};
+}
+
+void BoardHangsUp() { std::raise(SIGHUP); }
 
 }  // namespace kesl::testing

@@ -270,9 +270,9 @@ TEST(FileMenu, AnOffLineDiscAnswersOnlyMAndEnter) {
 }
 
 TEST(FileMenu, DownloadLowersTheAllowanceByTheBytesTaggedForTheFilesDelivered) {
-  const struct { const char* what; const char* sender; int32_t byteLimit; } cases[] = {
-      {"delivered", "#!/bin/sh\nexit 0\n", 95'000},
-      {"not delivered", "#!/bin/sh\nexit 1\n", 100'000},
+  const struct { const char* what; int senderExitStatus; int32_t byteLimit; } cases[] = {
+      {"delivered", 0, 95'000},
+      {"not delivered", 1, 100'000},
   };
   for (const auto& c : cases) {
     SCOPED_TRACE(c.what);
@@ -281,8 +281,7 @@ TEST(FileMenu, DownloadLowersTheAllowanceByTheBytesTaggedForTheFilesDelivered) {
     door::Door& door = f.door();
     f.kitFixture().map().SetDrive('E', f.dir().str() + "/CD", true);
     f.dir().Write("CD/GAMES/ARCH10.ZIP", "an archive");
-    std::filesystem::path dsz = f.dir().Write("NODE01/DSZ", c.sender);
-    std::filesystem::permissions(dsz, std::filesystem::perms::owner_all);
+    f.commands().Script("DSZ", [&](const std::vector<std::string>&) { return testing::Ran(c.senderExitStatus); });
     ASSERT_TRUE(door::AddTag(door, "E:\\GAMES", "ARCH10.ZIP", "   5000", " .34"));
     door.call.requestedBytes = 5000;
     door.call.byteLimit = 100'000;
@@ -290,6 +289,7 @@ TEST(FileMenu, DownloadLowersTheAllowanceByTheBytesTaggedForTheFilesDelivered) {
     EXPECT_EQ(bench.Run("D\r"), "M");
     EXPECT_EQ(door.call.byteLimit, c.byteLimit);
     EXPECT_EQ(door.call.requestedBytes, 0);
+    EXPECT_EQ(f.commands().LinesOf("DSZ").size(), 1u);
     EXPECT_FALSE(std::filesystem::exists(f.dir().path() / "NODE01" / "TAGED.LST"));
     EXPECT_FALSE(std::filesystem::exists(f.dir().path() / "NODE01" / "TAGED.NUM"));
   }

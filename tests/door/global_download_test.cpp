@@ -1,7 +1,7 @@
 // Global download: numbered name prompts into DL.LST, each name looked for
 // directory by directory in the index's order, the first match copied,
-// commented (the real raventol) and sent (a stand-in DSZ that keeps what it
-// was given), the time and allowance stop, names found nowhere, failed
+// commented (the real raventol) and sent (DSZ scripted on the door's
+// command recorder, which keeps what it was given), the time and allowance stop, names found nowhere, failed
 // copies, names that cannot leave their directories, and a local call.
 #include "door/global_download.h"
 
@@ -9,6 +9,7 @@
 
 #include <algorithm>
 #include <filesystem>
+#include <map>
 #include <string>
 #include <vector>
 
@@ -29,13 +30,6 @@ namespace fs = std::filesystem;
 
 constexpr const char* kComment = testing::kBoardComment;
 using testing::kEmptyZip;
-
-// Runs in the work directory: its arguments appended to DSZ.ARG, the file copied into SENT.
-constexpr char kStandInSender[] =
-    "#!/bin/sh\n"
-    "for a; do last=$a; done\n"
-    "echo \"$*\" >> DSZ.ARG\n"
-    "mkdir -p SENT && cp \"$last\" SENT/\n";
 
 int Count(const std::string& text, const std::string& part) { return testing::CountOf(text, part); }
 
@@ -65,8 +59,12 @@ class GlobalBench {
     door.call.requestedBytes = 777;
     f.kit().state.endMinute = 12 * 60 + 60;  // the fake clock stands at 12:00
     f.kit().state.inputBuffer = "G";         // the main menu's key
-    fs::path dsz = f.dir().Write("DSZ", kStandInSender);
-    fs::permissions(dsz, fs::perms::owner_all);
+    // The sender delivers every file; `sent` keeps each one's bytes by name.
+    f.commands().Script("DSZ", [this](const std::vector<std::string>& arguments) {
+      const testing::FileToSend file = testing::SenderFile(f, arguments);
+      sent[file.name] = file.bytes;
+      return testing::Ran(0);
+    });
   }
 
   void OnDisc(int directory, const std::string& name, const std::string& bytes) const {
@@ -79,20 +77,14 @@ class GlobalBench {
 
   std::string Plain() const { return testing::PlainText(line.sent()); }
   std::string CopyPath(const std::string& name) const { return f.dir().str() + "\\NODE01\\" + name; }
-  std::string SenderCall(const std::string& name) const {
-    return "port 1 ha both sz -r " + (f.dir().path() / "NODE01" / name).string();
-  }
-  std::vector<std::string> SenderCalls() const {
-    std::vector<std::string> calls;
-    const std::string text = f.Read("DSZ.ARG");
-    for (size_t start = 0, end; (end = text.find('\n', start)) != std::string::npos; start = end + 1)
-      calls.push_back(text.substr(start, end - start));
-    return calls;
-  }
+  // The port number is written with its sign's place, as the door writes numbers.
+  std::string SenderCall(const std::string& name) const { return "DSZ port  1 ha both sz -r " + CopyPath(name); }
+  std::vector<std::string> SenderCalls() { return f.commands().LinesOf("DSZ"); }
   bool InNode(const std::string& name) const { return fs::exists(f.dir().path() / "NODE01" / name); }
 
   testing::DoorFixture f;
   testing::WatchedLine& line = testing::WatchedLine::Install(f);
+  std::map<std::string, std::string> sent;  // what the scripted sender was given, by name
 };
 
 TEST(GlobalDownload, EachNameIsSentFromTheFirstDirectoryHoldingIt) {
@@ -114,8 +106,8 @@ TEST(GlobalDownload, EachNameIsSentFromTheFirstDirectoryHoldingIt) {
   EXPECT_EQ(bench.SenderCalls(),
             (std::vector<std::string>{bench.SenderCall("ARCADE.ZIP"), bench.SenderCall("TOOL.ARJ")}));
   // The ZIP archive from directory 2 went out with the board's comment, the ARJ as it is.
-  EXPECT_EQ(f.Read("SENT/ARCADE.ZIP"), kEmptyZip.substr(0, 20) + std::string("\x18\0", 2) + kComment);
-  EXPECT_EQ(f.Read("SENT/TOOL.ARJ"), "ARJ bytes");
+  EXPECT_EQ(bench.sent["ARCADE.ZIP"], kEmptyZip.substr(0, 20) + std::string("\x18\0", 2) + kComment);
+  EXPECT_EQ(bench.sent["TOOL.ARJ"], "ARJ bytes");
   EXPECT_EQ(Count(sent, "Attaching Comment to " + bench.CopyPath("ARCADE.ZIP") + " ...      "), 1);
   EXPECT_EQ(Count(sent, "Attaching Comment to "), 1);
   EXPECT_EQ(Count(sent, "Starting Zmodem DownLoad of " + bench.CopyPath("TOOL.ARJ") + " ..."), 1);
@@ -137,8 +129,7 @@ TEST(GlobalDownload, EachNameIsSentFromTheFirstDirectoryHoldingIt) {
 TEST(GlobalDownload, AFileTheSenderDidNotDeliverIsNeitherChargedNorLogged) {
   GlobalBench bench(1);
   testing::DoorFixture& f = bench.f;
-  fs::path dsz = f.dir().Write("DSZ", "#!/bin/sh\nexit 1\n");  // the caller aborted
-  fs::permissions(dsz, fs::perms::owner_all);
+  f.commands().Script("DSZ", [](const std::vector<std::string>&) { return testing::Ran(1); });  // the caller aborted
   bench.OnDisc(1, "TOOL.ARJ", "ARJ bytes");
   bench.Run("TOOL.ARJ\r\r");
 
@@ -279,7 +270,7 @@ TEST(GlobalDownload, IndexDirectoriesLeadingUpOffTheirPlaceHoldNoFile) {
                             "DIR1.LST,DIR1\\..\\..,Above again", "DIR1.LST,DIR1,Directory 1"});
   bench.Run("ROOT.ARJ\r\r");
 
-  EXPECT_EQ(f.Read("SENT/ROOT.ARJ"), "directory 1's");
+  EXPECT_EQ(bench.sent["ROOT.ARJ"], "directory 1's");
   EXPECT_EQ(Count(bench.Plain(), "<Dir:  3>"), 1);
   EXPECT_EQ(Count(bench.Plain(), "Seems to be no"), 0);
 }
@@ -288,8 +279,10 @@ TEST(GlobalDownload, ACallerHangingUpDuringATransferLeavesNoCopy) {
   GlobalBench bench(1);
   testing::DoorFixture& f = bench.f;
   // The caller is gone while the sender runs: the board's hang-up signal reaches the door.
-  fs::path dsz = f.dir().Write("DSZ", "#!/bin/sh\necho \"$*\" >> DSZ.ARG\nkill -HUP $PPID\n");
-  fs::permissions(dsz, fs::perms::owner_all);
+  f.commands().Script("DSZ", [](const std::vector<std::string>&) {
+    testing::BoardHangsUp();
+    return testing::Ran(0);
+  });
   bench.OnDisc(1, "ONE.ZIP", kEmptyZip);
   bench.OnDisc(1, "TWO.ARJ", "2");
   f.kitFixture().Type("ONE.ZIP\rTWO.ARJ\r\r");

@@ -1,5 +1,6 @@
-// The sysop's request mail at log-off, posted through a stand-in MSGPOST
-// that the real command interpreter finds in the work directory.
+// The sysop's request mail at log-off, posted through MSGPOST: the door's
+// command line is recorded and the poster's run scripted (the real command
+// interpreter's handling of its arguments is tested with the interpreter).
 #include "door/sysop_mail.h"
 
 #include <gtest/gtest.h>
@@ -10,17 +11,13 @@
 
 #include "door/door_fixture.h"
 #include "host/run_time_error.h"
+#include "support/recording_command_runner.h"
 
 namespace kesl {
 namespace {
 
-// Keeps the arguments it was started with and a copy of the mail named after -T.
-constexpr char kStandInPoster[] =
-    "#!/bin/sh\n"
-    "printf '%s\\n' \"$@\" > POSTED.ARG\n"
-    "for arg do\n"
-    "  case \"$arg\" in -T*) cp \"${arg#-T}\" POSTED.MSG ;; esac\n"
-    "done\n";
+// The command line of the poster with the board's settings and the mail SYS1.MSG.
+constexpr char kPostLine[] = "MSGPOST -Cpost2sys.cfg -TSYS1.MSG";
 
 const std::string kHyphens = " " + std::string(53, '-');
 
@@ -28,16 +25,20 @@ class SysopMailTest : public ::testing::Test {
  protected:
   void SetUp() override {
     InstallPoster("MSGPOST.EXE");
+    // The poster keeps a copy of the mail named after -T.
+    f.commands().Script("MSGPOST", [this](const std::vector<std::string>& arguments) {
+      for (const std::string& argument : arguments)
+        if (argument.starts_with("-T")) posted = f.Read(argument.substr(2));
+      return testing::Ran(0);
+    });
     f.WriteLines("POST2SYS.CFG", {"; the poster's settings"});
     f.WriteLines("USEROFRL.DAT", {"AC8.OLR,JOHN DOE,12-30-2026", "1F2.OLR,JANE ROE,12-31-2026"});
     f.WriteLines("AC8.OLR", {"1234567,GAMES,#:\\ARCADE\\PACMAN.ZIP,12-30-2026"});
     f.WriteLines("1F2.OLR", {"7654321,TOOLS,#:\\UTIL\\ZIPPER.ZIP,12-31-2026",
                              "7654321,TOOLS,#:\\UTIL\\LISTER.ZIP,12-31-2026"});
   }
-  void InstallPoster(const std::string& name) {
-    std::filesystem::path poster = f.dir().Write(name, kStandInPoster);
-    std::filesystem::permissions(poster, std::filesystem::perms::owner_all);
-  }
+  // The poster's file, which the door looks for before it posts.
+  void InstallPoster(const std::string& name) { f.dir().Write(name, ""); }
   bool Exists(const std::string& name) const { return std::filesystem::exists(f.dir().path() / name); }
   static std::string Joined(const std::vector<std::string>& lines) {
     std::string text;
@@ -61,20 +62,21 @@ class SysopMailTest : public ::testing::Test {
   }
 
   testing::DoorFixture f;
+  std::string posted;  // the mail as the poster found it
 };
 
 TEST_F(SysopMailTest, ListsEachCallerWithHisRequestsPostsAndDeletesTheMail) {
   door::SendSysopRequestMail(f.door());
 
-  EXPECT_EQ(f.Read("POSTED.MSG"), Joined(Mail({"1. JOHN DOE",
+  EXPECT_EQ(posted, Joined(Mail({"1. JOHN DOE",
                                                "   1234567,GAMES,#:\\ARCADE\\PACMAN.ZIP,12-30-2026",
                                                " ",
                                                "2. JANE ROE",
                                                "   7654321,TOOLS,#:\\UTIL\\ZIPPER.ZIP,12-31-2026",
                                                "   7654321,TOOLS,#:\\UTIL\\LISTER.ZIP,12-31-2026",
                                                " "})));
-  // The configuration file under its name on disk, the mail file right after -T.
-  EXPECT_EQ(f.Read("POSTED.ARG"), "-CPOST2SYS.CFG\n-TSYS1.MSG\n");
+  // The configuration file, the mail file right after -T.
+  EXPECT_EQ(f.commands().lines(), std::vector<std::string>{kPostLine});
   EXPECT_FALSE(Exists("SYS1.MSG"));
   EXPECT_EQ(f.ErrorLog(), "");
 }
@@ -82,13 +84,12 @@ TEST_F(SysopMailTest, ListsEachCallerWithHisRequestsPostsAndDeletesTheMail) {
 TEST_F(SysopMailTest, NoMailWithoutThePosterItsSettingsOrARequest) {
   for (const char* missing : {"MSGPOST.EXE", "POST2SYS.CFG", "USEROFRL.DAT"}) {
     SetUp();
-    // A poster the interpreter would still find, had the door not looked for MSGPOST.EXE.
-    InstallPoster("MSGPOST.COM");
+    // The scripted poster would run whatever is missing: the door itself decides to post nothing.
     std::filesystem::remove(f.dir().path() / missing);
 
     door::SendSysopRequestMail(f.door());
 
-    EXPECT_FALSE(Exists("POSTED.ARG")) << missing;
+    EXPECT_EQ(f.commands().lines(), std::vector<std::string>{}) << missing;
     EXPECT_FALSE(Exists("SYS1.MSG")) << missing;
   }
 }
@@ -98,7 +99,7 @@ TEST_F(SysopMailTest, AMissingRequestListIsNotedAndTheMailStillGoes) {
 
   door::SendSysopRequestMail(f.door());
 
-  EXPECT_EQ(f.Read("POSTED.MSG"), Joined(Mail({"1. JOHN DOE",
+  EXPECT_EQ(posted, Joined(Mail({"1. JOHN DOE",
                                                "   (request list AC8.OLR missing)",
                                                " ",
                                                "2. JANE ROE",
@@ -116,7 +117,7 @@ TEST_F(SysopMailTest, ARequestListNameThatIsNoPlainNameOfTheWorkDirectoryIsAMiss
 
   door::SendSysopRequestMail(f.door());
 
-  EXPECT_EQ(f.Read("POSTED.MSG"), Joined(Mail({"1. JOHN DOE", "   (request list NOTES\\SECRET.OLR missing)", " ",
+  EXPECT_EQ(posted, Joined(Mail({"1. JOHN DOE", "   (request list NOTES\\SECRET.OLR missing)", " ",
                                                "2. JANE ROE", "   (request list SECRET.OLR X missing)", " "})));
   EXPECT_NE(f.ErrorLog().find(" KESL v1.2b: NOTES\\SECRET.OLR Not Exist.\r\n"), std::string::npos) << f.ErrorLog();
   EXPECT_NE(f.ErrorLog().find(" KESL v1.2b: SECRET.OLR X Not Exist.\r\n"), std::string::npos) << f.ErrorLog();
@@ -130,7 +131,7 @@ TEST_F(SysopMailTest, AFullDiskRaisesTheRunTimeErrorAndPostsNothing) {
   } catch (const host::RunTimeError& failure) {
     EXPECT_EQ(failure.number, host::run_time::kDiskFull);
   }
-  EXPECT_FALSE(Exists("POSTED.ARG"));
+  EXPECT_EQ(f.commands().lines(), std::vector<std::string>{});
 }
 
 TEST(SysopMailName, IsSysAndTheNodeNumber) {
@@ -145,20 +146,21 @@ TEST(SysopMailName, IsSysAndTheNodeNumber) {
 }
 
 TEST_F(SysopMailTest, APosterThatCannotRunLeavesTheMailForTheNextLogOff) {
-  std::filesystem::permissions(f.dir().path() / "MSGPOST.EXE", std::filesystem::perms::owner_read);
+  f.commands().Script("MSGPOST", [](const std::vector<std::string>&) { return testing::NotStarted("Access denied"); });
   door::SendSysopRequestMail(f.door());
-  EXPECT_FALSE(Exists("POSTED.MSG"));
+  EXPECT_EQ(f.commands().lines(), std::vector<std::string>{kPostLine});
   EXPECT_NE(f.Read("SYS1.MSG").find("2. JANE ROE"), std::string::npos);
+  EXPECT_EQ(f.kit().startupMessages, std::vector<std::string>{"Access denied; the sysop mail stays in SYS1.MSG"});
 }
 
 TEST_F(SysopMailTest, APosterThatFailsLeavesTheMailItsErrorsInTheErrorLog) {
-  std::filesystem::path poster =
-      f.dir().Write("MSGPOST.EXE", "#!/bin/sh\necho 'message base locked' >&2\nexit 3\n");
-  std::filesystem::permissions(poster, std::filesystem::perms::owner_all);
+  f.commands().Script("MSGPOST", [](const std::vector<std::string>&) {
+    return testing::Ran(3, {"message base locked"});
+  });
   door::SendSysopRequestMail(f.door());
   EXPECT_NE(f.Read("SYS1.MSG").find("2. JANE ROE"), std::string::npos);
-  EXPECT_NE(f.ErrorLog().find(" KESL v1.2b: MSGPOST.EXE: message base locked\r\n"), std::string::npos) << f.ErrorLog();
-  EXPECT_NE(f.ErrorLog().find(" KESL v1.2b: MSGPOST.EXE ended with exit status 3.\r\n"), std::string::npos);
+  EXPECT_NE(f.ErrorLog().find(" KESL v1.2b: MSGPOST: message base locked\r\n"), std::string::npos) << f.ErrorLog();
+  EXPECT_NE(f.ErrorLog().find(" KESL v1.2b: MSGPOST ended with exit status 3.\r\n"), std::string::npos);
   EXPECT_EQ(f.kit().startupMessages,
             std::vector<std::string>{"MSGPOST ended with exit status 3; the sysop mail stays in SYS1.MSG"});
 }

@@ -1,5 +1,6 @@
-// Downloads of the tagged files and the archive view, with a stand-in DSZ
-// that keeps what it was given and the real raventol and unzip.
+// Downloads of the tagged files and the archive view, with DSZ scripted on
+// the door's command recorder (its lines kept, the files it was given read)
+// and the real raventol and unzip.
 #include "door/transfer.h"
 
 #include <gtest/gtest.h>
@@ -10,6 +11,7 @@
 #include <algorithm>
 #include <cctype>
 #include <filesystem>
+#include <map>
 #include <string>
 #include <vector>
 
@@ -28,14 +30,6 @@ namespace fs = std::filesystem;
 
 constexpr const char* kComment = testing::kBoardComment;
 using testing::kEmptyZip;
-
-// The stand-in sender: its arguments appended to DSZ.ARG in the work
-// directory, the file it was given copied into SENT there.
-constexpr char kStandInSender[] =
-    "#!/bin/sh\n"
-    "for a; do last=$a; done\n"
-    "echo \"$*\" >> ../DSZ.ARG\n"
-    "mkdir -p ../SENT && cp \"$last\" ../SENT/\n";
 
 std::string Plain(const std::string& sent) { return testing::PlainText(sent); }
 
@@ -58,25 +52,24 @@ class Download {
   }
 
   void Disc(const std::string& name, const std::string& bytes) { f.dir().Write("CD/GAMES/" + name, bytes); }
-  void StandInSender() {
-    fs::path dsz = f.dir().Write("NODE01/DSZ", kStandInSender);
-    fs::permissions(dsz, fs::perms::owner_all);
+  // A sender that delivers every file it is given; `sent` keeps each one's bytes by name.
+  void ScriptedSender() {
+    f.commands().Script("DSZ", [this](const std::vector<std::string>& arguments) {
+      const testing::FileToSend file = testing::SenderFile(f, arguments);
+      sent[file.name] = file.bytes;
+      return testing::Ran(0);
+    });
   }
   void Tags(const std::vector<std::string>& names) {
     int k = 0;
     for (const std::string& name : names) door::WriteTag(f.door(), ++k, {"D:\\GAMES", name, "     50", " .04"});
     door::WriteTagCount(f.door(), k);
   }
-  // The stand-in's argument lines.
-  std::vector<std::string> SenderCalls() const {
-    std::vector<std::string> lines;
-    std::string text = f.Read("DSZ.ARG");
-    for (size_t start = 0, end; (end = text.find('\n', start)) != std::string::npos; start = end + 1)
-      lines.push_back(text.substr(start, end - start));
-    return lines;
-  }
+  // The sender's command lines, in order.
+  std::vector<std::string> SenderCalls() { return f.commands().LinesOf("DSZ"); }
+  // The port number is written with its sign's place, as the door writes numbers.
   std::string SenderCall(const std::string& name) const {
-    return "port 1 ha both sz -r " + (f.dir().path() / "NODE01" / name).string();
+    return "DSZ port  1 ha both sz -r " + f.dir().str() + "\\NODE01\\" + name;
   }
   bool InNode(const std::string& name) const { return fs::exists(f.dir().path() / "NODE01" / name); }
   bool TagFilesGone() const { return !InNode(door::kTagListFile) && !InNode(door::kTagCountFile); }
@@ -85,6 +78,7 @@ class Download {
   }
 
   testing::DoorFixture f;
+  std::map<std::string, std::string> sent;  // what the scripted sender was given, by name
 };
 
 TEST(TransferTest, EstimatedMinutesAtTheLineSpeed) {
@@ -130,7 +124,7 @@ TEST(TransferTest, TransferRefusalJudgesTheTimeFirstThenTheBytes) {
 
 TEST(TransferTest, RemoteDownloadSendsEachTagCommentingZipsAndGoesOnPastAMissingFile) {
   Download d;
-  d.StandInSender();
+  d.ScriptedSender();
   d.Disc("GAME1.ZIP", kEmptyZip);
   d.Disc("TOOL.ARJ", "ARJ bytes");
   d.Disc("GAME2.ZIP", kEmptyZip);
@@ -141,9 +135,9 @@ TEST(TransferTest, RemoteDownloadSendsEachTagCommentingZipsAndGoesOnPastAMissing
   EXPECT_EQ(d.SenderCalls(), (std::vector<std::string>{d.SenderCall("GAME1.ZIP"), d.SenderCall("TOOL.ARJ"),
                                                        d.SenderCall("GAME2.ZIP")}));
   // ZIP archives went out with the board's comment, the ARJ as it is on the disc.
-  EXPECT_EQ(d.f.Read("SENT/GAME1.ZIP"), kEmptyZip.substr(0, 20) + std::string("\x18\0", 2) + kComment);
-  EXPECT_EQ(d.f.Read("SENT/GAME2.ZIP"), d.f.Read("SENT/GAME1.ZIP"));
-  EXPECT_EQ(d.f.Read("SENT/TOOL.ARJ"), "ARJ bytes");
+  EXPECT_EQ(d.sent["GAME1.ZIP"], kEmptyZip.substr(0, 20) + std::string("\x18\0", 2) + kComment);
+  EXPECT_EQ(d.sent["GAME2.ZIP"], d.sent["GAME1.ZIP"]);
+  EXPECT_EQ(d.sent["TOOL.ARJ"], "ARJ bytes");
   for (const char* name : {"GAME1.ZIP", "TOOL.ARJ", "GAME2.ZIP"}) EXPECT_FALSE(d.InNode(name)) << name;
   EXPECT_TRUE(d.TagFilesGone());
 
@@ -167,7 +161,7 @@ TEST(TransferTest, RemoteDownloadSendsEachTagCommentingZipsAndGoesOnPastAMissing
 // code or a macro.
 TEST(TransferTest, ATagNameIsShownAsItIs) {
   Download d;
-  d.StandInSender();
+  d.ScriptedSender();
   d.Disc("@X4FA@.ZIP", kEmptyZip);
   d.Tags({"@X4FA@.ZIP"});
 
@@ -182,10 +176,10 @@ TEST(TransferTest, ATagNameIsShownAsItIs) {
 TEST(TransferTest, OnlyAFileTheSenderDeliveredIsLoggedAndCountedItsErrorsGoToTheErrorLog) {
   Download d;
   // A sender that fails on one file, saying why on its error output.
-  fs::path dsz = d.f.dir().Write("NODE01/DSZ",
-                                 "#!/bin/sh\nfor a; do last=$a; done\n"
-                                 "case \"$last\" in *REFUSED*) echo 'no Zmodem on the other side' >&2; exit 1;; esac\n");
-  fs::permissions(dsz, fs::perms::owner_all);
+  d.f.commands().Script("DSZ", [&](const std::vector<std::string>& arguments) {
+    if (testing::SenderFile(d.f, arguments).name == "REFUSED.ARJ") return testing::Ran(1, {"no Zmodem on the other side"});
+    return testing::Ran(0);
+  });
   d.Disc("ONE.ARJ", "1");
   d.Disc("REFUSED.ARJ", "2");
   d.Disc("TWO.ARJ", "3");
@@ -218,7 +212,7 @@ TEST(TransferTest, FileBeyondTheTimeOrAllowanceStopsAndDropsTheLaterTags) {
   for (const Case& c : cases) {
     SCOPED_TRACE(c.what);
     Download d;
-    d.StandInSender();
+    d.ScriptedSender();
     d.f.door().call.byteLimit = c.byteLimit;
     d.f.kit().state.endMinute = 12 * 60 + c.minutesLeft;
     d.Disc("SMALL.ARJ", std::string(50, 's'));
@@ -240,7 +234,7 @@ TEST(TransferTest, FileBeyondTheTimeOrAllowanceStopsAndDropsTheLaterTags) {
 // The allowance is judged on the copy that would go out, its comment included.
 TEST(TransferTest, TheAllowanceJudgesTheCommentedCopy) {
   Download d;
-  d.StandInSender();
+  d.ScriptedSender();
   const int32_t commented = static_cast<int32_t>(kEmptyZip.size() + 24);
   d.f.door().call.byteLimit = commented - 1;
   d.Disc("GAME1.ZIP", kEmptyZip);
@@ -257,7 +251,7 @@ TEST(TransferTest, TheAllowanceJudgesTheCommentedCopy) {
 
 TEST(TransferTest, LocalCallSendsOnPortOneAndKeepsTheCopies) {
   Download d(false);
-  d.StandInSender();
+  d.ScriptedSender();
   d.f.kit().state.portNumber = 3;
   d.Disc("GAME1.ZIP", kEmptyZip);
   d.Disc("TOOL.ARJ", "ARJ bytes");
@@ -266,7 +260,7 @@ TEST(TransferTest, LocalCallSendsOnPortOneAndKeepsTheCopies) {
   door::TransferTaggedFiles(d.f.door());
 
   EXPECT_EQ(d.SenderCalls(), (std::vector<std::string>{d.SenderCall("GAME1.ZIP"), d.SenderCall("TOOL.ARJ")}));
-  EXPECT_EQ(d.f.Read("NODE01/GAME1.ZIP"), d.f.Read("SENT/GAME1.ZIP"));
+  EXPECT_EQ(d.f.Read("NODE01/GAME1.ZIP"), d.sent["GAME1.ZIP"]);
   EXPECT_EQ(d.f.Read("NODE01/TOOL.ARJ"), "ARJ bytes");
   EXPECT_TRUE(d.TagFilesGone());
   EXPECT_EQ(Count(d.f.ActivityLog(), "DownLoad:"), 2);
@@ -293,8 +287,10 @@ TEST(TransferTest, SenderThatCannotStartIsReportedAndTheCallGoesOn) {
 TEST(TransferTest, CallerHangingUpDuringTheTransferEndsTheCallWithNothingLeftBehind) {
   Download d;
   // The caller is gone while the sender runs: the board's hang-up signal reaches the door.
-  fs::path dsz = d.f.dir().Write("NODE01/DSZ", "#!/bin/sh\necho \"$*\" >> ../DSZ.ARG\nkill -HUP $PPID\n");
-  fs::permissions(dsz, fs::perms::owner_all);
+  d.f.commands().Script("DSZ", [](const std::vector<std::string>&) {
+    testing::BoardHangsUp();
+    return testing::Ran(0);
+  });
   d.Disc("ONE.ARJ", "1");
   d.Disc("TWO.ARJ", "2");
   d.Tags({"ONE.ARJ", "TWO.ARJ"});
@@ -315,14 +311,9 @@ TEST(TransferTest, CallerHangingUpDuringTheTransferEndsTheCallWithNothingLeftBeh
 // after a sender, or only by the next output (after the comment step of
 // the next tag, say, when the test after the sender still found carrier).
 TEST(TransferTest, AHangUpAtAnyMomentOfAMultiFileDownloadLeavesTheNodeDirectoryClean) {
-  // Stand-ins that hang up (the board's signal) on their n-th run, and
-  // otherwise do nothing; HANGUP.AT in the work directory holds "DSZ n" or "RAVENTOL n".
-  constexpr char kHangingStandIn[] =
-      "#!/bin/sh\n"
-      "me=$(basename \"$0\")\n"
-      "echo \"$me $*\" >> \"$KESL_TEST_WORK/RUNS\"\n"
-      "runs=$(grep -c \"^$me \" \"$KESL_TEST_WORK/RUNS\")\n"
-      "if [ \"$me $runs\" = \"$(cat \"$KESL_TEST_WORK/HANGUP.AT\")\" ]; then kill -HUP $PPID; fi\n";
+  // The sender and RAVENTOL, scripted, do nothing but count their runs; on
+  // the run hangUpAt names ("DSZ n" or "RAVENTOL n") the board's hang-up
+  // signal comes.
   struct Case {
     const char* moment;
     const char* hangUpAt;  // "" for a caller gone before the download
@@ -336,12 +327,13 @@ TEST(TransferTest, AHangUpAtAnyMomentOfAMultiFileDownloadLeavesTheNodeDirectoryC
   for (const Case& c : cases) {
     SCOPED_TRACE(c.moment);
     Download d;
-    testing::ScopedEnv work("KESL_TEST_WORK", d.f.dir().str());
-    for (const char* program : {"NODE01/DSZ", "RAVENTOL"}) {
-      fs::path standIn = d.f.dir().Write(program, kHangingStandIn);
-      fs::permissions(standIn, fs::perms::owner_all);
+    std::map<std::string, int> runs;
+    for (const std::string program : {"DSZ", "RAVENTOL"}) {
+      d.f.commands().Script(program, [&, program](const std::vector<std::string>&) {
+        if (program + " " + std::to_string(++runs[program]) == c.hangUpAt) testing::BoardHangsUp();
+        return testing::Ran(0);
+      });
     }
-    d.f.dir().Write("HANGUP.AT", std::string(c.hangUpAt) + "\n");
     d.Disc("ONE.ARJ", "1");
     d.Disc("TWO.ZIP", kEmptyZip);
     d.Disc("THREE.ARJ", "3");
@@ -352,17 +344,12 @@ TEST(TransferTest, AHangUpAtAnyMomentOfAMultiFileDownloadLeavesTheNodeDirectoryC
     host::ClearHangUpForTesting();
 
     std::vector<std::string> senderRuns;
-    for (const std::string& name : c.sent) senderRuns.push_back("DSZ " + d.SenderCall(name));
-    std::vector<std::string> runs;
-    std::string text = d.f.Read("RUNS");
-    for (size_t start = 0, end; (end = text.find('\n', start)) != std::string::npos; start = end + 1)
-      if (text.compare(start, 4, "DSZ ") == 0) runs.push_back(text.substr(start, end - start));
-    EXPECT_EQ(runs, senderRuns);
+    for (const std::string& name : c.sent) senderRuns.push_back(d.SenderCall(name));
+    EXPECT_EQ(d.SenderCalls(), senderRuns);
     std::vector<std::string> left;
     for (const fs::directory_entry& entry : fs::directory_iterator(d.f.dir().path() / "NODE01"))
       left.push_back(entry.path().filename().string());
-    std::sort(left.begin(), left.end());
-    EXPECT_EQ(left, std::vector<std::string>{"DSZ"});  // the stand-in alone
+    EXPECT_EQ(left, std::vector<std::string>{});
     EXPECT_EQ(d.f.kit().state.baudRate, 1);            // ended as any carrier loss
   }
 }
@@ -377,7 +364,7 @@ TEST(TransferTest, TagsNamingAnythingButAFileOfTheirDirectoryAreMissingFiles) {
   for (const char* hostile : kHostileNames) {
     SCOPED_TRACE(hostile);
     Download d;
-    d.StandInSender();
+    d.ScriptedSender();
     d.f.dir().Write("KESL.CFG", "the board's settings\r\n");
     d.f.dir().Write("CD/KESL.CFG", "a disc file of that name");
     d.Disc("KESL.CFG", "another one");
@@ -397,7 +384,7 @@ TEST(TransferTest, TagsNamingAnythingButAFileOfTheirDirectoryAreMissingFiles) {
     std::vector<std::string> left;
     for (const fs::directory_entry& entry : fs::directory_iterator(d.f.dir().path() / "NODE01"))
       left.push_back(entry.path().filename().string());
-    EXPECT_EQ(left, std::vector<std::string>{"DSZ"});
+    EXPECT_EQ(left, std::vector<std::string>{});
   }
 }
 

@@ -7,6 +7,7 @@
 #include <gtest/gtest.h>
 
 #include <filesystem>
+#include <map>
 #include <string>
 #include <vector>
 
@@ -19,17 +20,10 @@ namespace {
 
 namespace fs = std::filesystem;
 
-// Runs in the work directory: its arguments appended to DSZ.ARG, the file it was given copied into SENT.
-constexpr char kStandInSender[] =
-    "#!/bin/sh\n"
-    "for a; do last=$a; done\n"
-    "echo \"$*\" >> DSZ.ARG\n"
-    "mkdir -p SENT && cp \"$last\" SENT/\n";
-
 // A remote caller with code 1A2B, files waiting in the waiting directory
 // 1A2B of the work directory (drive C:), beside the board's own files and
 // another caller's, and a file off the drive linked from the waiting
-// directory.
+// directory; DSZ is scripted on the door's command recorder.
 class WaitingBench {
  public:
   WaitingBench() {
@@ -46,8 +40,12 @@ class WaitingBench {
     f.dir().Write("outside/SECRET.ZIP", "not the caller's");
     fs::create_symlink(outside.path() / "SECRET.ZIP", f.dir().path() / "1A2B/LINKED.ZIP");
     f.dir().Write("WAITREQF.DAT", "JOHN DOE,1A2B.OK,12-30-2026\r\n");
-    fs::path dsz = f.dir().Write("DSZ", kStandInSender);
-    fs::permissions(dsz, fs::perms::owner_all);
+    // The sender delivers every file; `sent` keeps each one's bytes by name.
+    f.commands().Script("DSZ", [this](const std::vector<std::string>& arguments) {
+      const testing::FileToSend file = testing::SenderFile(f, arguments);
+      sent[file.name] = file.bytes;
+      return testing::Ran(0);
+    });
   }
 
   std::string Work(const std::string& relative) const { return f.dir().str() + "/" + relative; }
@@ -64,14 +62,13 @@ class WaitingBench {
     EXPECT_EQ(f.Read("C0DE/THEIRS.ZIP"), "another caller's file");
     EXPECT_EQ(f.Read("outside/SECRET.ZIP"), "not the caller's");
     EXPECT_EQ(testing::ScratchDir::Read(outside.path() / "SECRET.ZIP"), "not the board's");
-    EXPECT_FALSE(fs::exists(f.dir().path() / "SENT/KESL.CFG"));
-    EXPECT_FALSE(fs::exists(f.dir().path() / "SENT/SECRET.ZIP"));
   }
   std::string Plain() const { return testing::PlainText(line.sent()); }
 
   testing::ScratchDir outside;  // off every drive
   testing::DoorFixture f;
   testing::WatchedLine& line = testing::WatchedLine::Install(f);
+  std::map<std::string, std::string> sent;  // what the scripted sender was given, by name
 };
 
 // Waiting-list lines that name no file of the caller's waiting directory.
@@ -88,8 +85,9 @@ TEST(WaitingFiles, LinesNamingNoFileOfTheWaitingDirectoryAreMissingFilesForTheDo
 
   door::CollectWaitingFiles(bench.f.door());
 
-  EXPECT_EQ(bench.f.Read("DSZ.ARG"), "port 1 ha both sz -r " + bench.Work("1A2B/GOOD.ZIP") + "\n");
-  EXPECT_EQ(bench.f.Read("SENT/GOOD.ZIP"), "the served file");
+  // Only the served file was sent (the port number with its sign's place, as the door writes numbers).
+  EXPECT_EQ(bench.f.commands().lines(), std::vector<std::string>{"DSZ port  1 ha both sz -r " + bench.Work("1A2B/GOOD.ZIP")});
+  EXPECT_EQ(bench.sent, (std::map<std::string, std::string>{{"GOOD.ZIP", "the served file"}}));
   bench.ExpectUntouched();
   const std::string sent = bench.Plain();
   const std::string errors = bench.f.ErrorLog();
@@ -114,7 +112,7 @@ TEST(WaitingFiles, DecliningDeletesOnlyFilesOfTheWaitingDirectory) {
   EXPECT_FALSE(fs::exists(bench.f.dir().path() / "1A2B/GOOD.ZIP"));
   EXPECT_FALSE(fs::exists(bench.f.dir().path() / "1A2B.OK"));
   EXPECT_FALSE(fs::exists(bench.f.dir().path() / "WAITREQF.DAT"));
-  EXPECT_TRUE(bench.f.Read("DSZ.ARG").empty());
+  EXPECT_EQ(bench.f.commands().lines(), std::vector<std::string>{});
 }
 
 }  // namespace

@@ -11,6 +11,7 @@
 #include <csignal>
 
 #include <filesystem>
+#include <functional>
 #include <set>
 #include <string>
 #include <vector>
@@ -19,6 +20,7 @@
 #include "host/dos_error.h"
 #include "host/file_system.h"
 #include "host/host_map.h"
+#include "host/shared_lock.h"
 #include "support/forwarding_file_system.h"
 #include "support/held_by_another.h"
 #include "support/scratch_dir.h"
@@ -298,8 +300,36 @@ TEST_F(ExchangeFilesTest, DeleteIfEmptyDeletesOnlyAFileOfSizeZero) {
 }
 
 TEST(ExchangeLock, TheLockFileIsTheSharedFilesNameInUpperCaseWithLckInLocks) {
-  EXPECT_EQ(ExchangeLock::LockPathOf("/srv/Work/userofrl.dat"), "/srv/Work/LOCKS/USEROFRL.DAT.LCK");
-  EXPECT_EQ(ExchangeLock::LockPathOf("AC8.OK"), "LOCKS/AC8.OK.LCK");
+  EXPECT_EQ(host::SharedLockPathOf("/srv/Work/userofrl.dat"), "/srv/Work/LOCKS/USEROFRL.DAT.LCK");
+  EXPECT_EQ(host::SharedLockPathOf("AC8.OK"), "LOCKS/AC8.OK.LCK");
+}
+
+// The lock cannot be taken (a lock directory that cannot be made).
+class LockFails final : public testing::ForwardingFileSystem {
+ public:
+  using ForwardingFileSystem::ForwardingFileSystem;
+  int LockShared(std::string_view, host::File*) override { return host::dos_error::kAccessDenied; }
+};
+
+TEST_F(ExchangeFilesTest, AWriterThatCannotTakeTheLockTouchesNothingAndSaysWhy) {
+  scratch_.Write("USEROFRL.DAT", kThreeRequests);
+  LockFails failing(files_);
+  const struct {
+    const char* what;
+    std::function<int()> call;
+  } cases[] = {
+      {"append", [&] { return AppendLine(failing, "USEROFRL.DAT", "X.OLR,Xu,01-01-2027"); }},
+      {"rewrite", [&] { return RewriteFile(failing, "USEROFRL.DAT", "USEROFRL.TMP", [](std::string*) { return false; }).error; }},
+      {"delete", [&] { return DeleteShared(failing, "USEROFRL.DAT"); }},
+      {"read", [&] { return ReadLines(failing, "USEROFRL.DAT", [](const std::string&) { return true; }); }},
+  };
+  for (const auto& c : cases) {
+    SCOPED_TRACE(c.what);
+    EXPECT_EQ(c.call(), host::dos_error::kAccessDenied);
+    EXPECT_EQ(Read("USEROFRL.DAT"), kThreeRequests);
+    EXPECT_FALSE(Exists("USEROFRL.TMP"));
+  }
+  EXPECT_FALSE(Exists("LOCKS"));
 }
 
 }  // namespace

@@ -11,7 +11,7 @@ KitFixture::KitFixture(bool remote, int ansiLevel, std::string_view lineKind) : 
   host::ChildChannels channels;
   channels.keepErrors = true;
   commands_.set_channels(std::move(channels));
-  kit_ = std::make_unique<link::DoorKit>(*console_, clock_, files_, commands_, map_);
+  kit_ = std::make_unique<link::DoorKit>(*console_, clock_, files_, recorder_, map_);
   host::ScreenModel& screen = console_->screen();
   screen.DefineWindow(1, 1, 1, 23, 80);
   screen.DefineWindow(2, 24, 1, 25, 80);

@@ -1,6 +1,8 @@
-// A door kit for tests: headless local console, fake clock, real files, and
-// the caller line on a socketpair whose far end stands for the caller: it is
-// read all the time (CallerEnd), and the test takes what arrived.
+// A door kit for tests: headless local console, fake clock, real files, the
+// real command interpreter behind a recorder (which a test scripts to stand
+// for an outside program), and the caller line on a socketpair whose far end
+// stands for the caller: it is read all the time (CallerEnd), and the test
+// takes what arrived.
 #pragma once
 
 #include <memory>
@@ -13,6 +15,7 @@
 #include "host/local_console.h"
 #include "link/door_kit.h"
 #include "support/caller_end.h"
+#include "support/recording_command_runner.h"
 
 namespace kesl::testing {
 
@@ -27,6 +30,8 @@ class KitFixture {
   host::ScreenModel& screen() { return console_->screen(); }
   host::FakeClock& clock() { return clock_; }
   host::HostMap& map() { return map_; }
+  // The command lines the kit ran; a program scripted here does not run.
+  RecordingCommandRunner& commands() { return recorder_; }
   // What reached the caller since the last call (waits for the line to drain).
   std::string Sent();
   // The caller types these bytes (they wait on the line until read).
@@ -42,6 +47,7 @@ class KitFixture {
   host::PathResolver resolver_{map_};
   host::DosFileSystem files_{resolver_};
   host::CommandInterpreter commands_{resolver_, files_};
+  RecordingCommandRunner recorder_{commands_};
   host::FakeClock clock_;
   std::unique_ptr<host::LocalConsole> console_;
   std::unique_ptr<link::DoorKit> kit_;

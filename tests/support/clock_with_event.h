@@ -20,8 +20,8 @@ class ClockWithEvent final : public host::Clock {
     clock_.Sleep(milliseconds);
     Check();
   }
-  int WaitForEvents(pollfd* fds, nfds_t count, int clockMs, int realMs) override {
-    int events = clock_.WaitForEvents(fds, count, clockMs, realMs);
+  int WaitForEvents(const EventPoll& poll, int clockMs, int realMs) override {
+    int events = clock_.WaitForEvents(poll, clockMs, realMs);
     Check();
     return events;
   }

@@ -25,6 +25,7 @@ class ForwardingFileSystem : public host::FileSystem {
   int Delete(std::string_view p) override { return real_.Delete(p); }
   int Rename(std::string_view a, std::string_view b) override { return real_.Rename(a, b); }
   int Replace(std::string_view a, std::string_view b) override { return real_.Replace(a, b); }
+  int LockShared(std::string_view p, host::File* f) override { return real_.LockShared(p, f); }
 
  protected:
   host::FileSystem& real_;

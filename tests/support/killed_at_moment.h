@@ -31,6 +31,7 @@ class KilledAtMoment final : public ForwardingFileSystem {
   int Delete(std::string_view p) override { return Around([&] { return real_.Delete(p); }); }
   int Rename(std::string_view a, std::string_view b) override { return Around([&] { return real_.Rename(a, b); }); }
   int Replace(std::string_view a, std::string_view b) override { return Around([&] { return real_.Replace(a, b); }); }
+  int LockShared(std::string_view p, host::File* f) override { return Around([&] { return real_.LockShared(p, f); }); }
 
  private:
   void At();
