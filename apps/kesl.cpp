@@ -4,7 +4,10 @@
 #include <string>
 
 #include "host/caller_line.h"
+#include "host/caller_line_signals.h"
 #include "host/command_line.h"
+#include "host/command_tail.h"
+#include "host/console_commands.h"
 #include "host/dos_error.h"
 #include "host/host.h"
 #include "host/local_console.h"
@@ -23,9 +26,7 @@ int main(int argc, char** argv) {
   host::InstallEndSignals();  // a board shutting its nodes down ends the call in order
 
   // The command tail as DOS passed it: the arguments joined by blanks, upper-cased.
-  std::string tail;
-  for (int i = 1; i < argc; ++i) tail += (i > 1 ? " " : "") + std::string(argv[i]);
-  tail = host::UpperCaseAscii(tail);
+  const std::string tail = host::UpperCaseAscii(host::CommandTail(argc, argv));
 
   std::string error;
   std::unique_ptr<host::Host> host = host::Host::Create(&error);
@@ -34,9 +35,9 @@ int main(int argc, char** argv) {
     return 0;
   }
   std::unique_ptr<host::LocalConsole> console = host::LocalConsole::Headless();
-  link::DoorCommands commands(host->commands(), *console);
+  host::ConsoleCommands commands(host->commands(), *console);
   link::DoorKit kit(*console, host->clock(), host->files(), commands, host->map());
-  commands.Attach(kit);
+  commands.set_channels_for_child([&kit] { return link::DoorChildChannels(kit); });
 
   // The local screen is drawn on the door's own terminal, unless that
   // terminal is the caller line ("stdio" in the host map).

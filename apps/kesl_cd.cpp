@@ -13,6 +13,7 @@
 #include <string>
 
 #include "exchange/cd_number.h"
+#include "host/ascii.h"
 #include "host/host.h"
 #include "host/scratch_file.h"
 #include "host/standard_streams.h"
@@ -120,7 +121,7 @@ int Publish(host::Host& host, const tools::PublishOrder& order) {
     std::fprintf(stderr, "kesl_cd: %s\n", failure.c_str());
     return 1;
   }
-  const char letter = static_cast<char>(std::toupper(static_cast<unsigned char>(order.drive)));
+  const char letter = host::UpperAscii(order.drive);
   std::printf("Published drive %c: as \"%s\" (CD number %d), catalogue entry %d %s.\n", letter, order.name.c_str(),
               summary.cdNumber, summary.catalogueEntry, summary.entryAdded ? "added" : "updated");
   std::printf("  %d directories, %d files: %d described by the directory's description file, %d by the archive's "
@@ -202,5 +203,5 @@ int main(int argc, char** argv) {
     return Publish(*host, order);
   }
   host->SetProblemReport([](const std::string& problem) { std::fprintf(stderr, "kesl_cd: %s\n", problem.c_str()); });
-  return PrintCdNumber(*host, static_cast<char>(std::toupper(static_cast<unsigned char>(args[0][0]))));
+  return PrintCdNumber(*host, host::UpperAscii(args[0][0]));
 }

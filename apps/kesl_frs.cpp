@@ -4,20 +4,20 @@
 #include <memory>
 #include <string>
 
+#include "host/command_tail.h"
+#include "host/console_commands.h"
 #include "host/host.h"
 #include "host/local_console.h"
 #include "host/standard_streams.h"
 #include "screen/console_events.h"
 #include "screen/toolkit.h"
 #include "server/run_server.h"
-#include "server/server_commands.h"
 #include "server/server_log.h"
 
 int main(int argc, char** argv) {
   using namespace kesl;
   // The command tail as DOS passed it; its file is the door's and is not read.
-  std::string tail;
-  for (int i = 1; i < argc; ++i) tail += (i > 1 ? " " : "") + std::string(argv[i]);
+  const std::string tail = host::CommandTail(argc, argv);
   if (tail.find_first_not_of(' ') == std::string::npos) {
     if (host::OutputIsTerminal()) std::fputs("\x1b[H\x1b[2J", stdout);
     for (const char* const* line = server::UsageLines(); *line; ++line) std::puts(*line);
@@ -50,7 +50,7 @@ int main(int argc, char** argv) {
 
   screen::ConsoleEvents events(*console);
   screen::Toolkit toolkit(console->screen(), events);
-  server::ServerCommands commands(host->commands(), *console);
+  host::ConsoleCommands commands(host->commands(), *console);
   server::Server server(toolkit, host->files(), commands, host->clock());
   server.hostMap = &host->map();
   host->SetProblemReport([&server](const std::string& problem) { server::WriteDriveProblem(server, problem); });

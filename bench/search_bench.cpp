@@ -15,6 +15,7 @@
 #include "door/description_search.h"
 #include "door/door.h"
 #include "host/caller_line.h"
+#include "host/caller_line_open.h"
 #include "host/clock.h"
 #include "host/command_interpreter.h"
 #include "host/file_system.h"

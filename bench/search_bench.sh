@@ -2,9 +2,9 @@
 # Times the door's description search over a disc of 100,000 list lines in
 # 500 directories against grep -F -i over the same list files:
 #   bench/search_bench.sh [BUILD_DIR] [RUNS]        (defaults build, 7)
-# The disc comes from bench/make_bench_disc.sh; bench/search_bench.cpp runs
-# SearchDescriptions on it for a remote caller (built here against the
-# build's libraries). Each command runs RUNS times in turn on a warm page
+# The disc comes from bench/make_bench_disc.sh; the build's search_bench
+# (bench/search_bench.cpp, a CMake target) runs SearchDescriptions on it for
+# a remote caller. Each command runs RUNS times in turn on a warm page
 # cache, as whole processes; medians and the ratio door / grep are printed
 # (goal: at most 1.5), for a text found in a few lines and one found nowhere.
 # The door also prints the directory number on the caller's screen for each
@@ -17,9 +17,7 @@ runs=${2:-7}
 work=$(mktemp -d "${TMPDIR:-/var/tmp}/search-bench-XXXXXX")
 trap 'rm -rf "$work"' EXIT
 "$here/bench/make_bench_disc.sh" "$work/disc"
-g++ -std=c++20 -O2 -I "$here/src" "$here/bench/search_bench.cpp" -o "$work/search_bench" \
-  -L"$build" -lkesl_door -lkesl_link -lkesl_exchange -lkesl_text -lkesl_host \
-  $(pkg-config --libs ncursesw libtelnet libisofs-1 libarchive) -pthread
+bench_program="$build/bin/search_bench"
 cd "$work/disc"
 export LC_ALL=C KESL_HOST=
 echo "disc: $(ls LISTS | wc -l) list files, $(cat LISTS/*.LST | wc -l) lines, $(cat LISTS/*.LST | wc -c) bytes; $runs runs"
@@ -39,12 +37,12 @@ cat LISTS/*.LST >/dev/null  # warm the cache
 for text in ZYXWVUT QQQQ; do
   : >door.t; : >grep.t; : >inside.t
   for ((run = 1; run <= runs; run++)); do
-    seconds "$work/search_bench" "$work/disc" BENCH.IDX "$text" >>door.t
+    seconds "$bench_program" "$work/disc" BENCH.IDX "$text" >>door.t
     seconds grep_lists "$text" >>grep.t
-    "$work/search_bench" "$work/disc" BENCH.IDX "$text" | awk '{ print $4 }' >>inside.t
+    "$bench_program" "$work/disc" BENCH.IDX "$text" | awk '{ print $4 }' >>inside.t
   done
   d=$(median <door.t); g=$(median <grep.t); i=$(median <inside.t)
-  pages=$("$work/search_bench" "$work/disc" BENCH.IDX "$text" | awk '{ print $2 }')
+  pages=$("$bench_program" "$work/disc" BENCH.IDX "$text" | awk '{ print $2 }')
   lines=$(grep_lists "$text" | wc -l)
   echo "text $text: $pages page(s) of matches; grep: $lines line(s)"
   printf '  %-24s %8s s (median)\n' "door search (process)" "$d" "door search (in process)" "$i" "grep -F -i" "$g"

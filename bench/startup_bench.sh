@@ -16,7 +16,7 @@ compare=${COMPARE_BIN:+$(cd "$COMPARE_BIN" && pwd)}
 
 work=$(mktemp -d "${TMPDIR:-/var/tmp}/startup-bench-XXXXXX")
 trap 'rm -rf "$work"' EXIT
-g++ -std=c++20 -O2 "$here/bench/first_prompt.cpp" -o "$work/first_prompt"
+first_prompt="$bin/first_prompt"  # bench/first_prompt.cpp, a CMake target
 
 # The demo board, its caller on COM1 instead of a local call.
 "$here/scripts/demo.sh" --prepare "$work/demo" >/dev/null
@@ -29,7 +29,7 @@ printf '%s\r\n' COM1: 14400 8 1 N Y N Y Y "JOHN DOE" "SPRINGFIELD, IL" 555-123-4
 median() { sort -n | awk '{ v[NR] = $1 } END { print (NR % 2) ? v[(NR + 1) / 2] : (v[NR / 2] + v[NR / 2 + 1]) / 2 }'; }
 door() {  # one start of the kesl in $1, the screen kept in $2
   cp "$work/DOOR.SYS" "$board/NODE1/DOOR.SYS"
-  (cd "$board/KESL" && env -u KESL_HOST "$work/first_prompt" 1 "M = menu" "$cfg" "$2" -- "$1/kesl" KESLDOOR.CFG)
+  (cd "$board/KESL" && env -u KESL_HOST "$first_prompt" 1 "M = menu" "$cfg" "$2" -- "$1/kesl" KESLDOOR.CFG)
 }
 
 door "$bin" "$work/screen.bin" >/dev/null  # the screen to print, the catalogue as checked, the cache warm
@@ -39,7 +39,7 @@ screen=$(cat "$work/screen.bin")
 for ((run = 1; run <= runs; run++)); do
   door "$bin" - >>"$work/door.t"
   [ -n "$compare" ] && door "$compare" - >>"$work/other.t"
-  "$work/first_prompt" 1 "M = menu" - - -- /bin/sh -c 'printf %s "$1"' sh "$screen" >>"$work/sh.t"
+  "$first_prompt" 1 "M = menu" - - -- /bin/sh -c 'printf %s "$1"' sh "$screen" >>"$work/sh.t"
 done
 d=$(median <"$work/door.t"); s=$(median <"$work/sh.t")
 printf '%-28s %8s s (median of %d)\n' "kesl to its first prompt" "$d" "$runs" "sh printing the same" "$s" "$runs"

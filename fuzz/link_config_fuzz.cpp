@@ -13,6 +13,7 @@
 #include <string>
 #include <vector>
 
+#include "host/ascii.h"
 #include "host/host_map.h"
 #include "host/run_time_error.h"
 #include "link/startup.h"
@@ -45,7 +46,7 @@ extern "C" int LLVMFuzzerTestOneInput(const uint8_t* data, size_t size) {
   fuzz::SetTargetName("link_config_fuzz");
   area.ClearWork();
   std::vector<std::string> parts = fuzz::SplitInput(fuzz::AsText(data, size), '\0', 3);
-  const std::string tail = text::UpperAscii(parts[0]);
+  const std::string tail = host::UpperCaseAscii(parts[0]);
   area.Write("DOORCONF.CFG", parts[1]);
   for (const char* name : kDropFiles) area.Write(name, parts[2]);
 

@@ -126,7 +126,7 @@ GAMES = Disc(
         ], layout=2),
         Directory("GDEMOS.LST", "DEMOS\\VGA", "VGA Demos and Intros", [
             A("FIREDEMO.ZIP", "07-27-94", "Fire - the classic flame effect in 320x200"),
-            A("PLASMA93.ZIP", "12-30-93", "Plasma 93 - colour cycling plasma intro"),
+            A("PLASMA93.ZIP", "12-30-93", "Plasma 93 - color cycling plasma intro"),
             A("STARFLD.ZIP", "03-19-94", "Starfield - 3D starfield with music"),
             A("VECTORBL.ZIP", "11-20-94", "Vector Balls - 4K intro, party winner"),
         ], layout=1),
@@ -235,7 +235,3 @@ BOARD_FILES = Disc(
 )
 
 DISCS = [GAMES, UTILS, SOUNDS, BOARD_FILES]
-
-# What `kesl_cd D:` prints for each disc tree after the stamping of
-# scripts/demo.sh; the index headers carry these numbers.
-CD_NUMBERS = {"GAMES": 23248, "UTILS": 14651, "SOUNDS": 12625, "BOARD FILES": 0}

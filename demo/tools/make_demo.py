@@ -10,13 +10,13 @@ from demo_help.py. Archives are made with `zip -X` from texts with fixed
 times, so a second run writes the same bytes. The CD numbers depend on the
 fixed times that scripts/demo.sh stamps on its scratch copy; --kesl-cd
 prepares such a copy, asks kesl_cd for every disc and writes the numbers
-into demo_catalogue.py and the index headers.
+into the index headers; without it, the numbers the index headers already
+carry are kept.
 """
 
 import argparse
 import datetime
 import os
-import re
 import shutil
 import subprocess
 import sys
@@ -186,6 +186,22 @@ def write_screens():
         write(f"{WORK}/{name}", text_file(lines))
 
 
+def indexed_numbers():
+    """The CD number of every disc as the header of its index file carries it
+    (NAME*KIND*NUMBER*LIST DIRECTORY); 0 for a disc with no index file yet,
+    until --kesl-cd computes it."""
+    numbers = {}
+    for disc in catalogue.DISCS:
+        path = os.path.join(DEMO, WORK, disc.index_file)
+        try:
+            with open(path, encoding="cp437") as index:
+                fields = index.readline().split("*")
+            numbers[disc.name] = int(fields[2])
+        except (OSError, IndexError, ValueError):
+            numbers[disc.name] = 0
+    return numbers
+
+
 def cd_numbers(kesl_cd):
     """Asks kesl_cd for the number of every disc tree in a stamped scratch copy."""
     numbers = {}
@@ -215,7 +231,7 @@ def main():
             shutil.rmtree(os.path.join(DEMO, disc.tree), ignore_errors=True)
     shutil.rmtree(os.path.join(DEMO, "board/FILES"), ignore_errors=True)
     shutil.rmtree(os.path.join(DEMO, WORK, "LISTS"), ignore_errors=True)
-    numbers = dict(catalogue.CD_NUMBERS)
+    numbers = indexed_numbers()
     for disc in catalogue.DISCS:
         write_disc(disc, numbers[disc.name])
     write_settings()
@@ -224,12 +240,6 @@ def main():
         numbers = cd_numbers(os.path.abspath(args.kesl_cd))
         for disc in catalogue.DISCS:
             write_disc(disc, numbers[disc.name])
-        path = os.path.join(TOOLS, "demo_catalogue.py")
-        with open(path) as source:
-            text = source.read()
-        text = re.sub(r"CD_NUMBERS = \{.*\}", "CD_NUMBERS = " + repr(numbers).replace("'", '"'), text)
-        with open(path, "w") as source:
-            source.write(text)
         print("CD numbers:", numbers)
 
 

@@ -6,6 +6,7 @@
 #include <cerrno>
 
 #include "host/caller_line.h"
+#include "host/caller_line_open.h"
 #include "support/fuzz_check.h"
 
 namespace kesl::fuzz {

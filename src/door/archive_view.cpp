@@ -2,6 +2,8 @@
 // by the archive lister into VZIP.DAT in the node directory and shown page
 // by page; a lister that fails (a damaged archive) shows nothing but a
 // message, its errors going to the error log.
+#include "door/archive_view.h"
+
 #include <string>
 
 #include "door/door_logs.h"
@@ -36,7 +38,7 @@ void ViewArchive(Door& door) {
   // A name that could lead off its directory (or add to the command line) names no archive.
   if (!IsListedArchive(door.call.dirPath, name)) {
     const std::string shown = text::TrimBoth(door.call.dirPath) + "\\" + text::TrimBoth(name);
-    WriteErrorLog(door, "! " + LogStamp(door) + " KESL v1.2b: " + shown + " Not Exist.");
+    LogDoorError(door, shown + " Not Exist.");
     ShowTimedMessage(door, "Viewing Error: @X0F" + link::Literal(shown) + "@X02 Not Exist...    ", 5, 21, 3);
     return;
   }

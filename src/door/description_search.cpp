@@ -12,6 +12,7 @@
 #include "door/door_messages.h"
 #include "door/file_list.h"
 #include "door/file_menu.h"
+#include "host/ascii.h"
 #include "host/dos_name.h"
 #include "link/display_file.h"
 #include "link/output.h"
@@ -33,7 +34,7 @@ constexpr char kTextKeys[] =
 constexpr std::array<unsigned char, 256> kCapitals = [] {
   std::array<unsigned char, 256> table{};
   for (int c = 0; c < 256; ++c)
-    table[c] = static_cast<unsigned char>(c >= 'a' && c <= 'z' ? c - ('a' - 'A') : c);
+    table[c] = static_cast<unsigned char>(host::UpperAscii(static_cast<char>(c)));
   return table;
 }();
 
@@ -58,24 +59,6 @@ bool IsShort(std::string_view line) {
   size_t first = line.find_first_not_of(' ');
   if (first == std::string_view::npos) return true;
   return line.find_last_not_of(' ') - first + 1 < kSearchedMinLength;
-}
-
-// Columns from..from+width-1 (counted from 1) of a line, blank where the line is shorter.
-std::string Columns(std::string_view line, size_t from, size_t width) {
-  std::string_view piece = from <= line.size() ? line.substr(from - 1, width) : std::string_view();
-  return text::PadOrCut(piece, width);
-}
-
-// The fixed columns of a matched line: name 1-12, size 15-21, date 24-31, description 34-79.
-FilePlace MatchPlace(std::string_view line, char letter, const std::string& dirPath) {
-  FilePlace place;
-  place.name = Columns(line, 1, 12);
-  place.letter = std::string(1, letter);
-  place.size = Columns(line, 15, 7);
-  place.date = Columns(line, 24, 8);
-  place.description = Columns(line, 34, 46);
-  place.dirPath = dirPath;
-  return place;
 }
 
 
@@ -145,7 +128,10 @@ class Search {
       if (!LineHolds(line, text_)) continue;
       // The flag marks the line as counted while its page is in the menu.
       call.mixedDirPage = true;
-      call.filePage[matches_] = MatchPlace(line, static_cast<char>(kLetterBase + matches_ + 1), dirPath);
+      FilePlace& place = call.filePage[matches_];
+      place = ListLinePlace(line);
+      place.letter = std::string(1, static_cast<char>(kLetterBase + matches_ + 1));
+      place.dirPath = dirPath;
       ++matches_;
       link::PrintAt(door_.kit, "@X4FFiles found:@X4A <" + text::NumberText(matches_) + "> ", 2, 23, 10, 4);
       if (matches_ == DoorCall::kPagePlaces && !ShowPage()) return false;
@@ -250,7 +236,7 @@ bool SearchedLines::Refill() {
 bool LineHolds(std::string_view line, std::string_view text) {
   if (text.empty() || text.size() > line.size()) return false;
   const char capital = text[0];
-  const char small = capital >= 'A' && capital <= 'Z' ? static_cast<char>(capital + ('a' - 'A')) : capital;
+  const char small = host::LowerAscii(capital);
   const char* at = line.data();
   const char* stop = line.data() + (line.size() - text.size()) + 1;  // where a match may begin
   while (at < stop) {

@@ -2,6 +2,12 @@
 // CD catalogue, and the record of the call that every screen of the door
 // shares. The kit's records (LinkConfig, CallerInfo, CallState) stay in the
 // kit; Door bundles the kit with the dialogue's own.
+//
+// Errors in the door: a failure the caller is told of and the call goes on
+// after (a missing list, a file that would not copy) is logged with
+// LogDoorError and answered by a returned value; any other failure of a
+// file operation is a host::RunTimeError that unwinds to the program's main,
+// which logs it, tells the caller and ends the call in order.
 #pragma once
 
 #include <array>

@@ -1,5 +1,6 @@
 #include "door/door_input.h"
 
+#include "host/ascii.h"
 #include "link/input.h"
 #include "text/fields.h"
 
@@ -9,7 +10,7 @@ std::string AskAt(Door& door, std::string_view prompt, int maxLen, int row, int 
   link::CallState& state = door.kit.state;
   state.allowedChars = std::string(keys);
   link::InputAt(door.kit, prompt, maxLen, row, col, fg, 0);
-  state.inputBuffer = text::UpperAscii(state.inputBuffer);
+  state.inputBuffer = host::UpperCaseAscii(state.inputBuffer);
   return state.inputBuffer;
 }
 

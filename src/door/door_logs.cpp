@@ -43,13 +43,17 @@ void WriteActivityLog(Door& door, std::string_view line) {
 
 void WriteErrorLog(Door& door, std::string_view line) { AppendLogLine(door, door.settings.errorLogName, line); }
 
+void LogDoorError(Door& door, std::string_view text) {
+  WriteErrorLog(door, "! " + LogStamp(door) + " KESL v1.2b: " + std::string(text));
+}
+
 void LogRemovedLeftover(Door& door, std::string_view path) {
-  WriteErrorLog(door, "! " + LogStamp(door) + " KESL v1.2b: " + std::string(path) + " Left Over, Removed.");
+  LogDoorError(door, std::string(path) + " Left Over, Removed.");
 }
 
 void WriteDriveProblem(Door& door, const std::string& problem) {
   if (door.settings.errorLogName.empty()) return;
-  WriteErrorLog(door, "! " + LogStamp(door) + " KESL v1.2b: " + problem);
+  LogDoorError(door, problem);
 }
 
 }  // namespace kesl::door

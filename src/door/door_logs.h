@@ -30,6 +30,9 @@ std::string DateStamp(Door& door);
 // Append a line to the node's log; a failing write is a run-time error.
 void WriteActivityLog(Door& door, std::string_view line);
 void WriteErrorLog(Door& door, std::string_view line);
+// The door's own line in the error log, "! MM-DD-YYYY HH:MM:SS KESL v1.2b: "
+// followed by text; a failing write is a run-time error.
+void LogDoorError(Door& door, std::string_view text);
 
 // The error-log line for a busy marker or temporary file that a stopped
 // program left behind and that was removed (path as the door named it).

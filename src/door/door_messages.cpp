@@ -42,7 +42,7 @@ float ShowMinutesLeft(Door& door, int row, int col) {
 
 bool CheckCarrierAfterTransfer(Door& door) {
   if (link::CarrierPresent(door.kit) || door.kit.state.connectRate <= 1) return false;
-  WriteErrorLog(door, "! " + LogStamp(door) + " KESL v1.2b: User Dropped Carrier.");
+  LogDoorError(door, "User Dropped Carrier.");
   return true;
 }
 

@@ -27,12 +27,6 @@ constexpr size_t kSizeWidth = 7;
 constexpr size_t kDateWidth = 8;
 constexpr size_t kDescriptionWidth = 46;
 
-// Columns from..from+width-1 (counted from 1) of a line, blank where the line is shorter.
-std::string Columns(std::string_view line, size_t from, size_t width) {
-  std::string_view piece = from <= line.size() ? line.substr(from - 1, width) : std::string_view();
-  return text::PadOrCut(piece, width);
-}
-
 struct ListShape {
   int lines = 0;
   bool header = false;  // line 4 begins with 12 hyphens
@@ -72,7 +66,7 @@ void DrawListFrame(Door& door, std::string_view title) {
 [[noreturn]] void ListFileMissing(Door& door, const std::string& listPath) {
   link::ClearScreen(door.kit);
   ShowTimedMessage(door, "File Existing Error: " + listPath, 0, 15, 2);
-  WriteErrorLog(door, "! " + LogStamp(door) + " KESL v1.2b: DIR File Error: " + listPath);
+  LogDoorError(door, "DIR File Error: " + listPath);
   door.kit.files.ChangeDir(door.settings.workDir);
   link::CloseDoor(door.kit);
 }
@@ -105,12 +99,12 @@ class PageShow {
 
 FilePlace ListLinePlace(std::string_view line) {
   FilePlace place;
-  place.name = Columns(line, 1, kNameWidth);
-  std::string firstDate = Columns(line, 24, kDateWidth);
+  place.name = text::Columns(line, 1, kNameWidth);
+  std::string firstDate = text::Columns(line, 24, kDateWidth);
   const bool firstLayout = firstDate.front() != ' ' && firstDate.back() != ' ';
-  place.size = Columns(line, firstLayout ? 15 : 16, kSizeWidth);
-  place.date = firstLayout ? firstDate : Columns(line, 25, kDateWidth);
-  place.description = Columns(line, 34, kDescriptionWidth);
+  place.size = text::Columns(line, firstLayout ? 15 : 16, kSizeWidth);
+  place.date = firstLayout ? firstDate : text::Columns(line, 25, kDateWidth);
+  place.description = text::Columns(line, 34, kDescriptionWidth);
   return place;
 }
 

@@ -2,6 +2,7 @@
 
 #include <string>
 
+#include "door/archive_view.h"
 #include "door/door_input.h"
 #include "door/door_messages.h"
 #include "door/tag_store.h"

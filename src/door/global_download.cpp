@@ -104,9 +104,9 @@ bool FetchName(Door& door, const std::string& name) {
       continue;
     }
     const NodeCopy held(door, copy);
-    if (link::CopyFile(kit, candidate, copy) != 0) {
+    if (!link::CopyFile(kit, candidate, copy)) {
       kit.files.Delete(copy);  // no part copy stays behind
-      WriteErrorLog(door, "! " + LogStamp(door) + " KESL v1.2b: " + candidate + " Not Exist.");
+      LogDoorError(door, candidate + " Not Exist.");
       ShowTimedMessage(door, "Transfering Error: @X0F" + link::Literal(copy) + "@X02 Not Exist...    ", 3, 22, 3);
       continue;
     }

@@ -43,8 +43,8 @@ void ShowHelp(Door& door) {
   std::string_view file = key.empty() ? "" : HelpFileOf(key[0]);
   if (file.empty()) return;  // M or Enter: back to the main menu
   std::string path = door.settings.workDir + "\\" + std::string(file);
-  if (link::FileExists(door.kit, path) == 0) {
-    WriteErrorLog(door, "! " + LogStamp(door) + " KESL v1.2b: Help File Error: " + path);
+  if (!link::FileExists(door.kit, path)) {
+    LogDoorError(door, "Help File Error: " + path);
     ShowTimedMessage(door, "KESL: Help File Error - Report to your SysOp.", 5, 21, 2);
     return;
   }

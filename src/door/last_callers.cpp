@@ -58,7 +58,7 @@ std::string ThisCall(Door& door) {
 void WaitForOtherNode(Door& door) {
   link::Delay(door.kit, kBusyWaitSeconds);
   if (!HeldByOther(door, kBusySign)) return;  // it has finished; this call stays unlisted
-  WriteErrorLog(door, "! " + LogStamp(door) + " KESL v1.2b: LAST10C.LOG Error.");
+  LogDoorError(door, "LAST10C.LOG Error.");
   ShowTimedMessage(door, "KESL: LAST10C.LOG Error - Report to your SysOp.", 5, 21, 3);
 }
 

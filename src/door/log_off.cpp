@@ -63,7 +63,7 @@ void LogOff(Door& door) {
     if (door.call.graphicsForced) door.kit.state.ansiLevel = 0;
     KeepForSysop(door, failure);
     try {
-      WriteErrorLog(door, "! " + LogStamp(door) + " KESL v1.2b: System " + SysopErrorText(failure));
+      LogDoorError(door, "System " + SysopErrorText(failure));
     } catch (const host::RunTimeError&) {
       // The log cannot be written either (a full disk): the sysop's screen has it.
     }
@@ -83,7 +83,7 @@ void FatalErrorExit(Door& door, const host::RunTimeError& failure) {
     KeepForSysop(door, again);
   }
   try {
-    WriteErrorLog(door, "! " + LogStamp(door) + " KESL v1.2b: System " + SysopErrorText(failure));
+    LogDoorError(door, "System " + SysopErrorText(failure));
   } catch (const host::RunTimeError& again) {
     KeepForSysop(door, again);
   }

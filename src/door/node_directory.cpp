@@ -51,18 +51,18 @@ void PrepareNodeDirectory(Door& door) {
   EnterWorkDirectory(door);
   link::DoorKit& kit = door.kit;
   const std::string& dropFile = kit.config.dropFilePath;
-  if (text::UpperAscii(text::Cut(kit.config.dropFileType, 3)) != "DOO") {
-    WriteErrorLog(door, "! " + LogStamp(door) + " KESL v1.2b: Only DOOR.SYS Support.");
+  if (host::UpperCaseAscii(text::Cut(kit.config.dropFileType, 3)) != "DOO") {
+    LogDoorError(door, "Only DOOR.SYS Support.");
     ShowTimedMessage(door, "KESL System Error: Only @X0FDOOR.SYS@X02 Support.", 5, 21, 3);
     link::CloseDoor(kit);
   }
   if (!kit.files.Exists(dropFile)) {
-    WriteErrorLog(door, "! " + LogStamp(door) + " KESL v1.2b: " + dropFile + " Not Exist.");
+    LogDoorError(door, dropFile + " Not Exist.");
     ShowTimedMessage(door, "BBS System Error: @X0F" + dropFile + "@X02 Not Exist...    ", 5, 21, 3);
     link::CloseDoor(kit);
   }
   const bool door32 = kit.config.dropFileType == "DOOR32";
-  if (EndsWith(text::UpperAscii(dropFile), "DOOR.SYS") || door32) {
+  if (EndsWith(host::UpperCaseAscii(dropFile), "DOOR.SYS") || door32) {
     kit.state.nodeNumber = NodeOfDoorSys(door, dropFile, door32 ? kDoor32NodeLine : kNodeLine);
     door.call.nodeDir = "\\NODE0" + std::to_string(kit.state.nodeNumber);
     std::string nodePath = door.settings.workDir + door.call.nodeDir;

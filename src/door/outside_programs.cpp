@@ -19,14 +19,13 @@ std::string ProgramName(const host::CommandResult& result, const std::string& co
 host::CommandResult RunOutsideProgram(Door& door, const std::string& commandLine) {
   host::CommandResult result = door.kit.commands.Run(commandLine);
   const std::string name = ProgramName(result, commandLine);
-  const std::string head = "! " + LogStamp(door) + " KESL v1.2b: ";
   if (!result.ran) {
-    WriteErrorLog(door, head + result.error);
+    LogDoorError(door, result.error);
     return result;
   }
-  for (const std::string& line : result.errorLines) WriteErrorLog(door, head + name + ": " + line);
+  for (const std::string& line : result.errorLines) LogDoorError(door, name + ": " + line);
   if (result.exitStatus != 0)
-    WriteErrorLog(door, head + name + " ended with exit status " + std::to_string(result.exitStatus) + ".");
+    LogDoorError(door, name + " ended with exit status " + std::to_string(result.exitStatus) + ".");
   return result;
 }
 

@@ -25,7 +25,7 @@ void BeforeWriteBack(Door& door) {
   if (door.call.graphicsForced) kit.state.ansiLevel = 0;
   if (kit.endSignal.empty() || !door.settingsRead) return;
   try {
-    WriteErrorLog(door, "! " + LogStamp(door) + " KESL v1.2b: Call Ended by " + kit.endSignal + ".");
+    LogDoorError(door, "Call Ended by " + kit.endSignal + ".");
   } catch (const host::RunTimeError&) {
     // The log cannot be written (a full disk): the drop file still goes back.
   }
@@ -39,7 +39,7 @@ void RunDoor(Door& door, std::string_view commandTail, const std::function<void(
   link::ConnectKitParts(kit);
   kit.hooks.logError = [&door](std::string_view text) {
     try {
-      WriteErrorLog(door, "! " + LogStamp(door) + " KESL v1.2b: " + std::string(text));
+      LogDoorError(door, text);
     } catch (const host::RunTimeError&) {
       // a log that cannot be written does not stop the exit it reports
     }

@@ -54,7 +54,7 @@ void WriteRequestList(Door& door, MailWriter& mail, const std::string& requestFi
   if (exchange::CodeOfListName(requestFile).empty() ||
       door.kit.files.Open(requestFile, host::FileMode::kInput, &list) != 0) {
     mail.Line("   (request list " + requestFile + " missing)");
-    WriteErrorLog(door, "! " + LogStamp(door) + " KESL v1.2b: " + requestFile + " Not Exist.");
+    LogDoorError(door, requestFile + " Not Exist.");
     return;
   }
   std::string line;
@@ -70,8 +70,8 @@ std::string SysopMailFileName(const Door& door) {
 void SendSysopRequestMail(Door& door) {
   link::DoorKit& kit = door.kit;
   EnterWorkDirectory(door);
-  if (link::FileExists(kit, kPoster) == 0 || link::FileExists(kit, kPosterConfig) == 0 ||
-      link::FileExists(kit, kRequests) == 0)
+  if (!link::FileExists(kit, kPoster) || !link::FileExists(kit, kPosterConfig) ||
+      !link::FileExists(kit, kRequests))
     return;
   host::File requests;
   if (kit.files.Open(kRequests, host::FileMode::kInput, &requests) != 0) return;  // gone meanwhile: nothing pending

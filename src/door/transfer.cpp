@@ -9,6 +9,7 @@
 #include "door/door_messages.h"
 #include "door/outside_programs.h"
 #include "door/tag_store.h"
+#include "host/ascii.h"
 #include "host/dos_name.h"
 #include "link/file_helpers.h"
 #include "link/output.h"
@@ -29,7 +30,7 @@ void DeleteTagFiles(Door& door) {
 }
 
 bool IsZipName(const std::string& name) {
-  std::string upper = text::UpperAscii(name);
+  std::string upper = host::UpperCaseAscii(name);
   return upper.size() >= 3 && upper.compare(upper.size() - 3, 3, "ZIP") == 0;
 }
 
@@ -61,7 +62,7 @@ Outcome TransferTag(Door& door, const TagRecord& tag) {
   }
   const NodeCopy held(door, NodeFile(door, name));
   const std::string& copy = held.path();
-  if (link::CopyFile(kit, source, copy) != 0) {
+  if (!link::CopyFile(kit, source, copy)) {
     kit.files.Delete(copy);  // no part copy stays behind
     ReportMissingArchive(door, source);
     return Outcome::kNext;
@@ -99,7 +100,7 @@ bool IsListedArchive(const std::string& dirPath, const std::string& name) {
 }
 
 void ReportMissingArchive(Door& door, const std::string& path) {
-  WriteErrorLog(door, "! " + LogStamp(door) + " KESL v1.2b: " + path + " Not Exist.");
+  LogDoorError(door, path + " Not Exist.");
   ShowTimedMessage(door, "Transfering Error: @X0F" + link::Literal(path) + "@X02 Not Exist...    ", 5, 21, 3);
 }
 

@@ -85,7 +85,4 @@ void CommentArchive(Door& door, const std::string& path);
 // tagged for the files delivered, which the allowance is charged.
 int32_t TransferTaggedFiles(Door& door);
 
-// Key Z: one archive of the page listed into VZIP.DAT and shown.
-void ViewArchive(Door& door);
-
 }  // namespace kesl::door

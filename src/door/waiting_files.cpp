@@ -47,7 +47,7 @@ bool IsCallersWaitingFile(Door& door, const std::string& path) {
 // A listed file that is gone can never be sent: it is dropped from the
 // list, and the sysop finds the reason in the error log.
 void DropMissingFile(Door& door, exchange::WorkingList& list, const std::string& path) {
-  WriteErrorLog(door, "! " + LogStamp(door) + " KESL v1.2b: " + path + " Not Exist.");
+  LogDoorError(door, path + " Not Exist.");
   ShowTimedMessage(door, "Transfering Error: @X0F" + link::Literal(path) + "@X02 Not Exist...    ", 5, 21, 3);
   RemoveWaitingLine(door, list, path);
 }

@@ -1,5 +1,6 @@
-// ASCII text helpers of the host layer (which sits below src/text): DOS
-// upper-cases a-z only and leaves every other byte as it is.
+// ASCII text helpers, the one place for every layer (the host sits below
+// all of them): DOS changes the case of a-z and A-Z only and leaves every
+// other byte (CP437 letters among them) as it is.
 #pragma once
 
 #include <string>
@@ -7,11 +8,18 @@
 
 namespace kesl::host {
 
-inline char UpperAscii(char c) { return c >= 'a' && c <= 'z' ? static_cast<char>(c - 'a' + 'A') : c; }
+constexpr char UpperAscii(char c) { return c >= 'a' && c <= 'z' ? static_cast<char>(c - 'a' + 'A') : c; }
+constexpr char LowerAscii(char c) { return c >= 'A' && c <= 'Z' ? static_cast<char>(c - 'A' + 'a') : c; }
 
 inline std::string UpperCaseAscii(std::string_view text) {
   std::string out(text);
   for (char& c : out) c = UpperAscii(c);
+  return out;
+}
+
+inline std::string LowerCaseAscii(std::string_view text) {
+  std::string out(text);
+  for (char& c : out) c = LowerAscii(c);
   return out;
 }
 

@@ -3,19 +3,21 @@
 // description (reopened through /proc/self/fd) for the driver's non-blocking
 // I/O, so the flags of the description the board and our children share are
 // never changed; sockets need none (MSG_DONTWAIT).
+#include "host/caller_line_open.h"
+
 #include <fcntl.h>
 #include <sys/ioctl.h>
 #include <sys/socket.h>
 #include <sys/stat.h>
 #include <unistd.h>
 
-#include <cctype>
 #include <cerrno>
 #include <climits>
 #include <cstring>
 #include <string_view>
 
-#include "host/caller_line.h"
+#include "host/ascii.h"
+#include "host/caller_line_signals.h"
 #include "host/caller_line_posix.h"
 #include "host/caller_line_socket.h"
 #include "host/caller_line_tty.h"
@@ -45,7 +47,7 @@ struct Opening {
 bool StartsWith(std::string_view text, std::string_view prefix) {
   if (text.size() < prefix.size()) return false;
   for (size_t i = 0; i < prefix.size(); ++i) {
-    if (std::tolower(static_cast<unsigned char>(text[i])) != prefix[i]) return false;
+    if (LowerAscii(text[i]) != prefix[i]) return false;
   }
   return true;
 }

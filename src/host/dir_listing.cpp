@@ -8,6 +8,7 @@
 #include <ctime>
 #include <optional>
 
+#include "host/ascii.h"
 #include "host/dos_wildcard.h"
 #include "host/short_name.h"
 #include "host/zone_time.h"
@@ -104,7 +105,7 @@ void ListDirectory(std::string_view argument, const PathResolver& resolver, cons
   const bool namesDrive = arg.size() >= 2 && arg[1] == ':';
   char letter = resolver.CurrentDrive();
   if (namesDrive) {
-    letter = static_cast<char>(std::toupper(static_cast<unsigned char>(arg[0])));
+    letter = UpperAscii(arg[0]);
     const DriveMapping* named = map.Drive(letter);
     if (named == nullptr) return sink(std::string("Invalid drive ") + letter + ":");
     if (!resolver.DriveReady(letter)) {

@@ -11,6 +11,7 @@
 #include <cstdio>
 #include <filesystem>
 
+#include "host/ascii.h"
 #include "host/dos_error.h"
 #include "host/dos_name.h"
 #include "host/image_backend.h"
@@ -105,7 +106,7 @@ bool IsDirectory(const std::string& hostPath) {
 bool EqualIgnoringCase(std::string_view a, std::string_view b) {
   if (a.size() != b.size()) return false;
   for (size_t i = 0; i < a.size(); ++i) {
-    if (std::toupper(static_cast<unsigned char>(a[i])) != std::toupper(static_cast<unsigned char>(b[i])))
+    if (UpperAscii(a[i]) != UpperAscii(b[i]))
       return false;
   }
   return true;
@@ -404,7 +405,7 @@ std::string PathResolver::DosPathOf(const std::string& hostPath) const {
     for (size_t i = 0; i < names.size(); ++i)
       if (names[i] == part) shown = shortNames[i];
     if (shown.empty()) shown = CutToEightThree(part);
-    for (char& c : shown) c = static_cast<char>(std::toupper(static_cast<unsigned char>(c)));
+    for (char& c : shown) c = UpperAscii(c);
     text += "\\" + shown;
     dir = JoinPath(dir, part);
   }

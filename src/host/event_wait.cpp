@@ -3,6 +3,7 @@
 #include <poll.h>
 
 #include "host/caller_line.h"
+#include "host/caller_line_signals.h"
 #include "host/clock.h"
 #include "host/local_console.h"
 

@@ -1,6 +1,12 @@
 // Everything a program takes from the host layer, made once at start: the
 // host map, paths, files, the command interpreter and the clock. Logic above
 // receives the pieces it needs; it never reaches for globals.
+//
+// Errors in the host layer: a service that can fail returns the DOS error
+// number (host/dos_error.h; 0 for success) or a bool and throws nothing of
+// its own (running out of memory aside); the caller decides. Only the layers
+// above turn a failure nobody handles into a RunTimeError
+// (host/run_time_error.h).
 #pragma once
 
 #include <functional>

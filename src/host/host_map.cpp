@@ -3,7 +3,6 @@
 #include "host/ascii.h"
 #include "host/zone_time.h"
 
-#include <cctype>
 #include <cstdlib>
 #include <filesystem>
 #include <fstream>
@@ -140,7 +139,7 @@ bool HostMap::LoadForProgram(HostMap* map, std::string* error) {
 }
 
 const DriveMapping* HostMap::Drive(char letter) const {
-  int index = std::toupper(static_cast<unsigned char>(letter)) - 'A';
+  int index = UpperAscii(letter) - 'A';
   if (index < 0 || index >= 26 || !drives_[index]) return nullptr;
   return &*drives_[index];
 }
@@ -183,7 +182,7 @@ std::optional<char> HostMap::DriveOfHostPath(const std::string& absolutePath, st
 }
 
 void HostMap::SetDrive(char letter, const std::string& directory, bool cdrom) {
-  char upper = static_cast<char>(std::toupper(static_cast<unsigned char>(letter)));
+  char upper = UpperAscii(letter);
   drives_[upper - 'A'] = DriveMapping{upper, directory, cdrom};
 }
 

@@ -3,6 +3,7 @@
 #include <algorithm>
 #include <string_view>
 
+#include "host/caller_line_open.h"
 #include "host/caller_line_probe.h"
 #include "link/output.h"
 #include "text/number_text.h"

@@ -1,18 +1,14 @@
 #include "link/door_commands.h"
 
-#include <utility>
-
-#include "host/console_commands.h"
 #include "link/output.h"
 
 namespace kesl::link {
 
-host::CommandResult DoorCommands::Run(std::string_view commandLine) {
+host::ChildChannels DoorChildChannels(DoorKit& kit) {
   host::ChildChannels channels;
   // A child's error output is the door's to log: never over the local screen or to the caller.
   channels.keepErrors = true;
-  if (kit_ != nullptr && kit_->remote()) {
-    DoorKit& kit = *kit_;
+  if (kit.remote()) {
     host::CallerLine& line = *kit.line;
     channels.callerLine = line.childInputFd();
     channels.callerLineOutput = line.childOutputFd();
@@ -26,7 +22,7 @@ host::CommandResult DoorCommands::Run(std::string_view commandLine) {
       }
     };
   }
-  return host::RunWithConsole(interpreter_, console_, std::move(channels), commandLine);
+  return channels;
 }
 
 }  // namespace kesl::link

@@ -1,5 +1,6 @@
 #include "link/drop_dispatch.h"
 
+#include "host/ascii.h"
 #include "link/door_exit.h"
 #include "link/drop_callinfo.h"
 #include "link/drop_door32.h"
@@ -30,7 +31,7 @@ constexpr DropFileName kDropFileNames[] = {
 }  // namespace
 
 std::string GuessDropFileType(std::string_view dropFilePath, const std::string& fallback) {
-  const std::string path = text::UpperAscii(dropFilePath);
+  const std::string path = host::UpperCaseAscii(dropFilePath);
   std::string type = fallback;
   for (const DropFileName& row : kDropFileNames) {
     bool fits = row.anywhere ? path.find(row.name) != std::string::npos : path.ends_with(row.name);

@@ -3,6 +3,7 @@
 #include <string>
 
 #include "host/caller_line.h"
+#include "host/caller_line_open.h"
 #include "link/drop_file.h"
 
 namespace kesl::link {

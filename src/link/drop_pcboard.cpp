@@ -82,10 +82,6 @@ bool LetterField(std::string_view record, std::size_t at, std::size_t width, cha
   return end == 0 && field[0] == letter;
 }
 
-std::string NameField(std::string_view record, std::size_t at, std::size_t width) {
-  return text::TrimRight(record.substr(at, width));
-}
-
 // "-1" is on, "0 " off; any other number but 0 is on as well.
 void ReadFlags(std::string_view record, CallState* state) {
   bool* flags[] = {&state->displayFlag, &state->printerFlag, &state->pageBellFlag, &state->callerAlarmFlag};
@@ -133,7 +129,7 @@ DropFileResult ReadPcb12Sys(host::FileSystem& files, const LinkConfig& config, C
     SetLocal(&s);
   else
     s.baudRate = s.connectRate;
-  c.userName = NameField(record, kPcb12Name, kPcb12NameWidth);
+  c.userName = text::TrimmedColumns(record, kPcb12Name + 1, kPcb12NameWidth);
   SplitNameAtBlank(c.userName, &c);
   s.ansiLevel = LetterField(record, kPcb12Graphics, 2, 'Y') ? 1 : 0;
   c.userRecord = GetInt16(record, kPcb12UserRecord);
@@ -164,7 +160,7 @@ DropFileResult ReadPcb14Sys(host::FileSystem& files, const LinkConfig& config, C
   if (record[kPcb14Connect] == 'L') SetLocal(&s);
   c.userRecord = GetInt16(record, kPcb14UserRecord);
   c.kBytesLimit = GetInt16(record, kPcb14KBytesLimit);
-  c.userName = NameField(record, kPcb14Name, kPcb14NameWidth);
+  c.userName = text::TrimmedColumns(record, kPcb14Name + 1, kPcb14NameWidth);
   SplitNameAtBlank(c.userName, &c);
   s.minutesAtStart = GetInt16(record, kPcb14Minutes);
   s.nodeNumber = Byte(record, kPcb14Node);

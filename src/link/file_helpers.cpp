@@ -4,12 +4,12 @@
 
 namespace kesl::link {
 
-int FileExists(DoorKit& kit, std::string_view path) { return kit.files.Exists(path) ? -1 : 0; }
+bool FileExists(DoorKit& kit, std::string_view path) { return kit.files.Exists(path); }
 
 bool OpenFile(DoorKit& kit, std::string_view path, std::string_view mode, int recLen, host::File* file) {
   std::optional<host::FileMode> fileMode = host::FileModeFromLetter(mode);
   if (!fileMode) return false;
-  if (*fileMode == host::FileMode::kInput && FileExists(kit, path) == 0) {
+  if (*fileMode == host::FileMode::kInput && !FileExists(kit, path)) {
     ReportMissingFile(kit);
     return false;
   }
@@ -18,8 +18,8 @@ bool OpenFile(DoorKit& kit, std::string_view path, std::string_view mode, int re
 
 void ReportMissingFile(DoorKit& kit) { PrintLine(kit, "File not found - Please report to sysop!", 1, 1, 12); }
 
-int CopyFile(DoorKit& kit, std::string_view source, std::string_view target) {
-  return kit.files.Copy(source, target) == 0 ? 0 : 1;
+bool CopyFile(DoorKit& kit, std::string_view source, std::string_view target) {
+  return kit.files.Copy(source, target) == 0;
 }
 
 }  // namespace kesl::link

@@ -11,8 +11,8 @@
 
 namespace kesl::link {
 
-// -1 when the file can be opened for reading, 0 when not (a directory counts as missing).
-int FileExists(DoorKit& kit, std::string_view path);
+// True when the file can be opened for reading (a directory counts as missing).
+bool FileExists(DoorKit& kit, std::string_view path);
 
 // Opens path in mode "I", "O", "A", "R" or "B" (records of recLen bytes for
 // "R"). A missing input file gets "File not found - Please report to
@@ -24,7 +24,7 @@ bool OpenFile(DoorKit& kit, std::string_view path, std::string_view mode, int re
 // found - Please report to sysop!".
 void ReportMissingFile(DoorKit& kit);
 
-// 1 when the copy failed (a target already made stays as far as it got), 0 when it succeeded.
-int CopyFile(DoorKit& kit, std::string_view source, std::string_view target);
+// True when the copy succeeded; on false a target already made stays as far as it got.
+bool CopyFile(DoorKit& kit, std::string_view source, std::string_view target);
 
 }  // namespace kesl::link

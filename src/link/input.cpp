@@ -3,6 +3,7 @@
 #include <cmath>
 
 #include "host/caller_line.h"
+#include "host/caller_line_signals.h"
 #include "host/clock.h"
 #include "host/event_wait.h"
 #include "host/local_keyboard.h"

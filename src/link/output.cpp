@@ -3,6 +3,7 @@
 #include <algorithm>
 
 #include "host/caller_line.h"
+#include "host/caller_line_signals.h"
 #include "link/ansi_color.h"
 #include "link/door_exit.h"
 #include "link/line_stall.h"

@@ -5,7 +5,10 @@
 #include <cstdint>
 #include <optional>
 
+#include "host/ascii.h"
 #include "host/caller_line.h"
+#include "host/caller_line_open.h"
+#include "host/caller_line_signals.h"
 #include "link/comm_port.h"
 #include "link/door_exit.h"
 #include "link/drop_dispatch.h"
@@ -98,13 +101,13 @@ void LocalLogon(DoorKit& kit) {
   kit.console.screen().ClearWindow();
   SetLocalColor(kit, 14, 0);
   LocalPrint(kit, "Please enter your full complete name? ", 0);
-  caller.userName = text::UpperAscii(ReadLocalValue(kit));
+  caller.userName = host::UpperCaseAscii(ReadLocalValue(kit));
   size_t blank = caller.userName.find(' ');
   caller.firstName = blank == std::string::npos ? caller.userName : caller.userName.substr(0, blank);
   caller.lastName = blank == std::string::npos ? "" : caller.userName.substr(blank + 1);
   SetLocalColor(kit, 10, 0);
   LocalPrint(kit, "Do you want ANSI graphics (Y/N)? ", 0);
-  std::string answer = text::UpperAscii(ReadLocalValue(kit));
+  std::string answer = host::UpperCaseAscii(ReadLocalValue(kit));
   state.ansiLevel = !answer.empty() && answer[0] == 'Y' ? 1 : 0;
   state.minutesAtStart = 500;
   state.portNumber = 0;

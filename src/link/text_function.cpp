@@ -1,5 +1,6 @@
 #include "link/text_function.h"
 
+#include "host/ascii.h"
 #include "link/input.h"
 #include "link/output.h"
 #include "text/fields.h"
@@ -10,16 +11,6 @@ namespace kesl::link {
 namespace {
 
 constexpr int kPromptColor = 14;
-
-std::string LowerAscii(std::string_view s) {
-  std::string lower(s);
-  for (char& c : lower)
-    if (c >= 'A' && c <= 'Z') c = static_cast<char>(c - 'A' + 'a');
-  return lower;
-}
-
-char UpperLetter(char c) { return c >= 'a' && c <= 'z' ? static_cast<char>(c - 'a' + 'A') : c; }
-char LowerLetter(char c) { return c >= 'A' && c <= 'Z' ? static_cast<char>(c - 'A' + 'a') : c; }
 
 bool IsNameSeparator(char c) { return c == '.' || c == '\'' || c == ' '; }
 
@@ -36,13 +27,13 @@ std::string NameCase(std::string_view text) {
   if (text.empty()) return "";
   std::string name = text::TrimBoth(text);
   if (name.empty()) return name;
-  name[0] = UpperLetter(name[0]);
+  name[0] = host::UpperAscii(name[0]);
   for (size_t i = 1; i < name.size(); ++i) {
     if (!IsNameSeparator(name[i])) {
-      name[i] = LowerLetter(name[i]);
+      name[i] = host::LowerAscii(name[i]);
     } else if (i + 1 < name.size()) {
       ++i;  // the character after a separator starts a word and is skipped
-      name[i] = UpperLetter(name[i]);
+      name[i] = host::UpperAscii(name[i]);
     }
   }
   return name;
@@ -50,7 +41,7 @@ std::string NameCase(std::string_view text) {
 
 std::string MorePrompt(DoorKit& kit) {
   AskOneKey(kit, "More [@X0CY@X0E]es, [@X0CN@X0E]o, [@X0CC@X0E]ontinous? ");
-  std::string answer = text::UpperAscii(kit.state.inputBuffer);
+  std::string answer = host::UpperCaseAscii(kit.state.inputBuffer);
   if (answer != "Y" && answer != "N" && answer != "C") answer = "Y";
   kit.state.inputBuffer = answer;
   EraseLine(kit);
@@ -63,14 +54,14 @@ void PressKeyPrompt(DoorKit& kit) {
 }
 
 std::optional<std::string> ApplyTextFunction(DoorKit& kit, std::string_view name, std::string_view arg) {
-  const std::string word = text::Cut(text::UpperAscii(name), 4);
+  const std::string word = text::Cut(host::UpperCaseAscii(name), 4);
   if (word == "LTRI") {
     size_t first = arg.find_first_not_of(' ');
     return first == std::string_view::npos ? "" : std::string(arg.substr(first));
   }
   if (word == "RTRI") return text::TrimRight(arg);
-  if (word == "UPPE") return text::UpperAscii(arg);
-  if (word == "LOWE") return LowerAscii(arg);
+  if (word == "UPPE") return host::UpperCaseAscii(arg);
+  if (word == "LOWE") return host::LowerCaseAscii(arg);
   if (word == "DAYO") return text::NumberText(kit.clock.Now().dayOfWeek + 1);
   if (word == "MORE") return MorePrompt(kit);
   if (word == "PRES") PressKeyPrompt(kit);

@@ -2,10 +2,13 @@
 // dropped down, a cursor on its items. The run keeps row 1 as it found it
 // and paints only the cursor title over it; a drop-down is a window of the
 // stack, so closing it gives back what lay under it.
+#include "screen/menu_run.h"
+
 #include <algorithm>
 #include <string>
 #include <vector>
 
+#include "host/ascii.h"
 #include "screen/menu_tables.h"
 #include "screen/toolkit.h"
 
@@ -20,18 +23,16 @@ constexpr char kEnter = '\r', kEscape = '\x1b';
 bool IsSeparator(const MenuEntry& entry) { return entry.text == "-"; }
 bool IsSelectable(const MenuEntry& entry) { return entry.state >= kSelectable && !IsSeparator(entry); }
 
-char Upper(char ch) { return ch >= 'a' && ch <= 'z' ? static_cast<char>(ch - 'a' + 'A') : ch; }
-
 // The entry's access letter in capitals; 0 when it has none.
 char AccessLetter(const MenuEntry& entry) {
   if (entry.access < 1 || entry.access > static_cast<int>(entry.text.size())) return 0;
-  return Upper(entry.text[static_cast<size_t>(entry.access - 1)]);
+  return host::UpperAscii(entry.text[static_cast<size_t>(entry.access - 1)]);
 }
 
 // The letter a key stands for: a character in capitals, or the letter or
 // digit of an Alt key; 0 for other keys.
 char LetterOf(const std::string& key) {
-  if (key.size() == 1) return static_cast<unsigned char>(key[0]) >= ' ' ? Upper(key[0]) : 0;
+  if (key.size() == 1) return static_cast<unsigned char>(key[0]) >= ' ' ? host::UpperAscii(key[0]) : 0;
   if (key.size() != 2 || key[0] != '\0') return 0;
   const int scanCode = static_cast<unsigned char>(key[1]);
   for (char ch = 'A'; ch <= 'Z'; ++ch)

@@ -2,6 +2,7 @@
 
 #include <vector>
 
+#include "host/ascii.h"
 #include "screen/buttons.h"
 #include "text/fields.h"
 
@@ -104,7 +105,7 @@ int ShowMessageBox(Toolkit& kit, int /*style*/, const std::string& text, int row
     } else if (key == std::string(1, kEscape)) {
       answer = 0;
       for (int i = 0; i < count; ++i)
-        if (text::UpperAscii(buttons[static_cast<size_t>(i)].text) == "CANCEL") answer = i + 1;
+        if (host::UpperCaseAscii(buttons[static_cast<size_t>(i)].text) == "CANCEL") answer = i + 1;
     }
   }
   kit.windows.Close();

@@ -5,7 +5,10 @@
 
 #include "exchange/cd_number.h"
 #include "screen/list_dialog.h"
+#include "screen/message_box.h"
+#include "server/desktop.h"
 #include "server/server_boxes.h"
+#include "text/fields.h"
 
 namespace kesl::server {
 
@@ -51,6 +54,16 @@ int32_t ComputeCdNumber(Server& server) {
   const int32_t number = exchange::CdNumberOfListingFile(server.files, kListingFile);
   server.files.Delete(kListingFile);
   return number;
+}
+
+void ShowWrongDisc(Server& server, const std::string& cdTitle) {
+  screen::ShowMessageBox(server.kit, 4, "As you know, it isn't '" + cdTitle + "-CD'.", 10, 15, 12, 65, "Smart Boy !");
+  DrawDesktop(server);
+}
+
+std::string PathOnDrive(const Server& server, const std::string& cdPath) {
+  const std::string path = text::TrimRight(cdPath);
+  return server.cdRoot + (path.size() > 3 ? path.substr(3) : "");
 }
 
 }  // namespace kesl::server

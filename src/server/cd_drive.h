@@ -3,6 +3,7 @@
 #pragma once
 
 #include <cstdint>
+#include <string>
 
 #include "server/server.h"
 
@@ -16,5 +17,13 @@ void AskCdDrive(Server& server);
 // The CD number of the disc in the drive of server.cdRoot: DIR of the root
 // into CD.DAT, the character codes of its lines after the fourth summed.
 int32_t ComputeCdNumber(Server& server);
+
+// The box for a disc in the drive that is not the one wanted: "As you know,
+// it isn't 'TITLE-CD'." with "Smart Boy !"; the desktop is drawn again after.
+void ShowWrongDisc(Server& server, const std::string& cdTitle);
+
+// A requested file's path on the chosen drive: server.cdRoot in place of the
+// catalogue's three-character root ("D:\"), trailing blanks removed.
+std::string PathOnDrive(const Server& server, const std::string& cdPath);
 
 }  // namespace kesl::server

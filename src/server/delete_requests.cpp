@@ -111,12 +111,8 @@ const Entry* ChooseEntry(Server& server, const Deletion& d, const std::vector<En
   std::vector<std::string> lines;
   for (const Entry& e : entries) lines.push_back(e.listLine);
   for (;;) {
-    const int chosen = screen::PickFromTitledList(server.kit, SetListColours(server), d.title, lines,
-                                                  static_cast<int>(lines.size()), 60);
-    if (chosen == 0) {
-      if (AskQuestion(server, "Cancel Deleting ?", 15, 65, "YES", "GO BACK") == 2) continue;
-      return nullptr;
-    }
+    const int chosen = PickOrCancel(server, d.title, lines, 60, {"Cancel Deleting ?", 15, 65});
+    if (chosen == 0) return nullptr;
     const Entry& entry = entries[static_cast<size_t>(chosen - 1)];
     const int answer = AskQuestion(server, "Delete " + entry.name + d.questionEnd, 15, 65, "OK", "GO BACK");
     if (answer == 2) continue;

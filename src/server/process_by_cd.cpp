@@ -10,6 +10,7 @@
 #include "exchange/exchange_names.h"
 #include "exchange/exchange_records.h"
 #include "exchange/listed_names.h"
+#include "host/ascii.h"
 #include "host/dos_name.h"
 #include "exchange/marker.h"
 #include "host/matching_files.h"
@@ -37,11 +38,6 @@ std::string JobFileOf(const std::string& cdNumber) {
   return host::JoinPlainName("", text::TrimBoth(cdNumber) + ".DAT");
 }
 
-// The source path of a request on the drive the sysop chose.
-std::string SourcePath(const Server& server, const std::string& cdPath) {
-  return server.cdRoot + text::TrimRight(cdPath.size() > 3 ? cdPath.substr(3) : "");
-}
-
 // Holds the processing marker while a step reads or removes requests; a
 // leftover of a stopped server is removed and logged.
 class ProcessingMarker {
@@ -65,8 +61,8 @@ std::vector<Record> AllRecords(Server& server, const std::string& file) {
   return records;
 }
 
-// Step 4: every requested file of every pending request list into the job
-// file of its disc, each disc once in REQ_CDS.DAT. Gives the callers'
+// Gathers the requests: every requested file of every pending request list
+// into the job file of its disc, each disc once in REQ_CDS.DAT. Gives the callers'
 // names by request list.
 std::map<std::string, std::string> GatherRequests(Server& server, int64_t count) {
   ProcessingMarker marker(server);
@@ -90,13 +86,13 @@ std::map<std::string, std::string> GatherRequests(Server& server, int64_t count)
       if (discs.insert(file.cdNumber).second)
         exchange::AppendRecord(server.files, kPendingCds, exchange::PendingCdRecord{file.cdNumber, file.cdTitle});
       exchange::AppendRecord(server.files, JobFileOf(file.cdNumber),
-                             exchange::CdJobRecord{file.cdNumber, list, SourcePath(server, file.cdPath)});
+                             exchange::CdJobRecord{file.cdNumber, list, PathOnDrive(server, file.cdPath)});
     }
   }
   return callers;
 }
 
-// Step 5: the disc chosen, or false when the sysop stops.
+// The sysop picks the disc to serve next; the disc chosen, or false when the sysop stops.
 bool ChooseDisc(Server& server, exchange::PendingCdRecord* chosen) {
   for (;;) {
     const std::vector<exchange::PendingCdRecord> discs = AllRecords<exchange::PendingCdRecord>(server, kPendingCds);
@@ -105,12 +101,8 @@ bool ChooseDisc(Server& server, exchange::PendingCdRecord* chosen) {
     std::vector<std::string> lines;
     for (const exchange::PendingCdRecord& disc : discs)
       lines.push_back(text::PadOrCut(disc.cdTitle, 16) + disc.cdNumber);
-    const int k = screen::PickFromTitledList(server.kit, SetListColours(server), "CD Title(s):", lines,
-                                             static_cast<int>(lines.size()), 15);
-    if (k == 0) {
-      if (AskQuestion(server, "Cancel Processing ?", 25, 55, "YES", "GO BACK") == 2) continue;
-      return false;
-    }
+    const int k = PickOrCancel(server, "CD Title(s):", lines, 15, kCancelProcessing);
+    if (k == 0) return false;
     *chosen = discs[static_cast<size_t>(k - 1)];
     // The disc is named by its title's first 14 characters; its number is taken whole.
     chosen->cdTitle = text::TrimRight(text::Cut(chosen->cdTitle, 14));
@@ -121,7 +113,7 @@ bool ChooseDisc(Server& server, exchange::PendingCdRecord* chosen) {
   }
 }
 
-// Step 6.4: the served file struck from its caller's request list: the
+// The served file struck from its caller's request list: the
 // first request for that very file on that disc (a request for another file
 // whose name merely ends alike stays).
 void StrikeRequest(Server& server, const std::string& list, const exchange::CdJobRecord& job) {
@@ -131,7 +123,7 @@ void StrikeRequest(Server& server, const std::string& list, const exchange::CdJo
       exchange::RewriteFile(server.files, list, exchange::kRequestListTemp, [&](std::string* line) {
         exchange::RequestedFileRecord request;
         if (!exchange::ParseRecord(*line, &request)) return true;
-        if (!struck && request.cdNumber == job.cdNumber && SourcePath(server, request.cdPath) == job.sourcePath) {
+        if (!struck && request.cdNumber == job.cdNumber && PathOnDrive(server, request.cdPath) == job.sourcePath) {
           struck = true;
           return false;
         }
@@ -141,7 +133,7 @@ void StrikeRequest(Server& server, const std::string& list, const exchange::CdJo
   ReportRewrite(server, list, result);
 }
 
-// Step 6.5: a request list left empty goes, with its caller's line. The
+// A request list left empty goes, with its caller's line. The
 // test for empty and the deletion are one step under the list's lock, so a
 // request a door adds meanwhile keeps its list; and only the first of the
 // caller's lines goes, so a line a door adds for a new list stays.
@@ -164,14 +156,12 @@ void DropEmptyRequestList(Server& server, const std::string& list) {
 
 enum class DiscOutcome { kServed, kStopped };
 
-// Step 6: every job of the disc served; kStopped for a wrong disc or a
+// Every job of the disc served; kStopped for a wrong disc or a
 // waiting directory that cannot be made.
 DiscOutcome ServeDisc(Server& server, const exchange::PendingCdRecord& disc,
                       const std::map<std::string, std::string>& callers) {
   if (ComputeCdNumber(server) != static_cast<int32_t>(std::strtol(disc.cdNumber.c_str(), nullptr, 10))) {
-    screen::ShowMessageBox(server.kit, 4, "As you know, it isn't '" + disc.cdTitle + "-CD'.", 10, 15, 12, 65,
-                           "Smart Boy !");
-    DrawDesktop(server);
+    ShowWrongDisc(server, disc.cdTitle);
     return DiscOutcome::kStopped;
   }
   for (const exchange::CdJobRecord& job : AllRecords<exchange::CdJobRecord>(server, JobFileOf(disc.cdNumber))) {
@@ -189,7 +179,7 @@ DiscOutcome ServeDisc(Server& server, const exchange::PendingCdRecord& disc,
   return DiscOutcome::kServed;
 }
 
-// Step 7: the disc's job file and line gone; true when no request is left.
+// The disc's job file and line gone; true when no request is left.
 bool FinishDisc(Server& server, const exchange::PendingCdRecord& disc) {
   exchange::DeleteShared(server.files, JobFileOf(disc.cdNumber));
   const exchange::RewriteResult result =
@@ -211,14 +201,15 @@ bool FinishDisc(Server& server, const exchange::PendingCdRecord& disc) {
   return allServed;
 }
 
-// Step 8: the job files of the discs not served, and the disc list.
+// At the end of the run: the job files of the discs not served, and the
+// disc list.
 void CleanUp(Server& server) {
   for (const exchange::PendingCdRecord& disc : AllRecords<exchange::PendingCdRecord>(server, kPendingCds))
     exchange::DeleteShared(server.files, JobFileOf(disc.cdNumber));
   exchange::DeleteShared(server.files, kPendingCds);
 }
 
-// Step 9: every waiting list in the work directory gets its caller's line
+// Every waiting list in the work directory gets its caller's line
 // in WAITREQF.DAT, when the caller is in the user base.
 void ListWaitingCallers(Server& server) {
   server.files.ChangeDir(server.settings.workDir);
@@ -227,7 +218,7 @@ void ListWaitingCallers(Server& server) {
   const std::string waiting(exchange::kWaitingFile);
   std::set<std::string> listed;
   for (const exchange::WaitingCallerRecord& r : AllRecords<exchange::WaitingCallerRecord>(server, waiting))
-    listed.insert(text::UpperAscii(r.waitList));
+    listed.insert(host::UpperCaseAscii(r.waitList));
   std::map<std::string, std::string> names;
   const std::string userBase(exchange::kUserBaseFile);
   for (const exchange::UserBaseRecord& r : AllRecords<exchange::UserBaseRecord>(server, userBase))
@@ -235,7 +226,7 @@ void ListWaitingCallers(Server& server) {
   host::DateTime now = server.clock.Now();
   const std::string today = text::DateText(now.year, now.month, now.day);
   for (const std::string& list : host::MatchingFiles(server.files, "", "*.OK")) {
-    const std::string name = text::UpperAscii(text::TrimBoth(list));
+    const std::string name = host::UpperCaseAscii(text::TrimBoth(list));
     if (listed.count(name)) continue;
     const auto caller = names.find(CodeOf(name));
     if (caller == names.end()) continue;

@@ -34,21 +34,8 @@ struct ListedCaller {
   std::string lineText;
 };
 
-// Columns first..last (1-based) of a list line, trailing blanks removed.
-std::string Columns(const std::string& line, size_t first, size_t last) {
-  if (line.size() < first) return "";
-  return text::TrimRight(line.substr(first - 1, last - first + 1));
-}
-
 std::string CallerLine(const exchange::RequestRecord& r) {
   return text::PadOrCut(r.callerName, 20) + "  File: " + text::PadOrCut(r.requestFile, 12) + "  Date: " + r.requestDate;
-}
-
-// A requested file's path on the chosen drive: the root in place of the
-// catalogue's three-character one.
-std::string PathOnDrive(const Server& server, const std::string& cdPath) {
-  const std::string path = text::TrimRight(cdPath);
-  return server.cdRoot + (path.size() > 3 ? path.substr(3) : "");
 }
 
 std::string FileLine(const Server& server, const exchange::RequestedFileRecord& r) {
@@ -81,12 +68,8 @@ bool ServedWithDisc(const std::string& line, int64_t disc) {
 bool ChooseCaller(Server& server, const std::vector<ListedCaller>& callers, const std::vector<std::string>& lines,
                   const ListedCaller** chosen) {
   for (;;) {
-    const int choice = screen::PickFromTitledList(server.kit, SetListColours(server), "Process User:", lines,
-                                                  static_cast<int>(lines.size()), 60);
-    if (choice == 0) {
-      if (AskQuestion(server, "Cancel Processing ?", 25, 55, "YES", "GO BACK") == 2) continue;
-      return false;
-    }
+    const int choice = PickOrCancel(server, "Process User:", lines, 60, kCancelProcessing);
+    if (choice == 0) return false;
     const ListedCaller& listed = callers[static_cast<size_t>(choice - 1)];
     server.caller.name = text::TrimRight(listed.record.callerName);
     server.caller.requestList = listed.record.requestFile;
@@ -127,13 +110,9 @@ void RemoveRequestLine(Server& server, const ListedCaller& listed) {
 bool ChooseDisc(Server& server, const std::vector<exchange::RequestedFileRecord>& records,
                 const std::vector<std::string>& lines, std::string* title, std::string* number) {
   for (;;) {
-    const int choice = screen::PickFromTitledList(server.kit, SetListColours(server), "File Request:", lines,
-                                                  static_cast<int>(lines.size()), 60);
-    if (choice == 0) {
-      if (AskQuestion(server, "Cancel Processing ?", 25, 55, "YES", "GO BACK") == 2) continue;
-      return false;
-    }
-    *title = Columns(lines[static_cast<size_t>(choice - 1)], 5, 18);
+    const int choice = PickOrCancel(server, "File Request:", lines, 60, kCancelProcessing);
+    if (choice == 0) return false;
+    *title = text::TrimmedColumns(lines[static_cast<size_t>(choice - 1)], 5, 14);
     *number = records[static_cast<size_t>(choice - 1)].cdNumber;
     const int answer = AskQuestion(server, "Process '" + *title + "-CD' for " + server.caller.name + " ?", 15, 65,
                                    "YES", "GO BACK");
@@ -216,9 +195,7 @@ bool ServeCallerRequests(Server& server) {
     if (!ChooseDisc(server, records, lines, &title, &number)) return false;
     int64_t wanted = 0;
     if (!RequestedNumber(number, &wanted) || ComputeCdNumber(server) != wanted) {
-      screen::ShowMessageBox(server.kit, 4, "As you know, it isn't '" + title + "-CD'.", 10, 15, 12, 65,
-                             "Smart Boy !");
-      DrawDesktop(server);
+      ShowWrongDisc(server, title);
       return false;
     }
     const std::string directory = WaitingDirectory(server, server.caller.code);

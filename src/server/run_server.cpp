@@ -2,6 +2,7 @@
 
 #include <string>
 
+#include "screen/menu_run.h"
 #include "screen/message_box.h"
 #include "server/desktop.h"
 #include "server/server_menus.h"

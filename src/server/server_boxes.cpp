@@ -2,7 +2,9 @@
 
 #include "exchange/marker.h"
 #include "host/dos_error.h"
+#include "screen/list_dialog.h"
 #include "screen/message_box.h"
+#include "server/desktop.h"
 #include "server/server_log.h"
 
 namespace kesl::server {
@@ -14,6 +16,16 @@ void ShowShortMessage(Server& server, const std::string& text) {
 int AskQuestion(Server& server, const std::string& text, int col1, int col2, const std::string& button1,
                 const std::string& button2) {
   return screen::ShowMessageBox(server.kit, 4, text, 10, col1, 12, col2, button1, button2);
+}
+
+int PickOrCancel(Server& server, const std::string& title, const std::vector<std::string>& lines, int width,
+                 const CancelQuestion& cancel) {
+  for (;;) {
+    const int choice = screen::PickFromTitledList(server.kit, SetListColours(server), title, lines,
+                                                  static_cast<int>(lines.size()), width);
+    if (choice != 0) return choice;
+    if (AskQuestion(server, cancel.text, cancel.col1, cancel.col2, "YES", "GO BACK") != 2) return 0;
+  }
 }
 
 void WaitForServerMarkers(Server& server) {

@@ -1,8 +1,10 @@
 // The server's small boxes: a short message with "OK", a question with two
-// buttons, and the wait while another program's busy marker exists.
+// buttons, the pick from a list that asks before it gives up, and the wait
+// while another program's busy marker exists.
 #pragma once
 
 #include <string>
+#include <vector>
 
 #include "exchange/exchange_files.h"
 #include "server/server.h"
@@ -15,6 +17,21 @@ void ShowShortMessage(Server& server, const std::string& text);
 // button chosen (1, 2), or 0 for Escape.
 int AskQuestion(Server& server, const std::string& text, int col1, int col2, const std::string& button1,
                 const std::string& button2);
+
+// The question that Escape at a pick from a list asks, and the columns of
+// its box; its buttons are "YES" (give up) and "GO BACK" (the list again).
+struct CancelQuestion {
+  std::string text;
+  int col1, col2;
+};
+inline const CancelQuestion kCancelProcessing{"Cancel Processing ?", 25, 55};
+
+// The sysop's pick from the titled list of `lines` (entries `width` wide,
+// in the list colors); Escape asks `cancel`, and GO BACK shows the list
+// again. The line picked (from 1), or 0 when the sysop gives up.
+int PickOrCancel(Server& server, const std::string& title, const std::vector<std::string>& lines, int width,
+                 const CancelQuestion& cancel);
+
 // Returns once no busy marker is in use, showing each one's alert
 // meanwhile; leftovers of stopped programs are removed and logged.
 void WaitForServerMarkers(Server& server);

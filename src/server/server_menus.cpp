@@ -14,32 +14,32 @@ namespace kesl::server {
 
 namespace {
 
+void ChooseExit(Server& server) { server.exitChosen = true; }
+
 constexpr MenuLine kMenuTree[] = {
     {1, 0, "CD File Server", 9},
-    {1, 1, "Process Request by User Name", 20},
-    {1, 2, "Process Request by CD Name", 20},
-    {1, 3, "Delete User Request", 1},
-    {1, 4, "Delete Old Files", 12},
-    {1, 5, "Show User Statistic", 11},
-    {1, 6, "Send Mail to User", 6},
+    {1, 1, "Process Request by User Name", 20, ProcessByUser, true},
+    {1, 2, "Process Request by CD Name", 20, ProcessByCd, true},
+    {1, 3, "Delete User Request", 1, DeleteUserRequest, true},
+    {1, 4, "Delete Old Files", 12, DeleteOldFiles, true},
+    {1, 5, "Show User Statistic", 11, ShowUserStatistic, true},
+    {1, 6, "Send Mail to User", 6, SendMailToUser, true},
     {1, 7, "-", 0},
-    {1, 8, "Exit                   Alt-X", 2},
+    {1, 8, "Exit                   Alt-X", 2, ChooseExit},
     {2, 0, "Display", 1},
-    {2, 1, "Color", 1},
-    {2, 2, "Monochrome", 1},
+    {2, 1, "Color", 1, SetColourDisplay},
+    {2, 2, "Monochrome", 1, SetMonoDisplay},
     {3, 0, "Help", 1},
     {3, 1, "About Processing by User Name", 21},
     {3, 2, "About Processing by CD Name", 21},
     {3, 3, "About Deleting User Request", 7},
     {3, 4, "About Deleting Old Files", 20},
     {3, 5, "About User Statistic", 12},
-    {3, 6, "KESL-Rom ZERA Server", 1},
+    {3, 6, "KESL-Rom ZERA Server", 1, ShowAbout},
 };
 
-constexpr int kServerMenu = 1, kDisplayMenu = 2, kHelpMenu = 3;
-constexpr int kColorItem = 1, kMonoItem = 2, kExitItem = 8, kAboutItem = 6;
-constexpr int kByUserItem = 1, kByCdItem = 2, kDeleteRequestItem = 3, kDeleteOldFilesItem = 4;
-constexpr int kStatisticItem = 5, kMailItem = 6;
+constexpr int kDisplayMenu = 2;
+constexpr int kColorItem = 1, kMonoItem = 2;
 
 constexpr char kProgramLine[] = "KESL-Rom Off-Line File Server, v1.0";
 constexpr char kCreditLine[] = "Serves the off-line requests of the KESL-Rom Door";
@@ -118,20 +118,11 @@ void ShowAbout(Server& server) {
 
 void DispatchMenuChoice(Server& server) {
   const auto [menu, item] = screen::TakeMenuChoice(server.kit);
-  if (menu == kServerMenu) {
-    if (item == kExitItem) server.exitChosen = true;
-    else if (!HostMapReadAgain(server)) return;
-    else if (item == kByUserItem) ProcessByUser(server);
-    else if (item == kByCdItem) ProcessByCd(server);
-    else if (item == kStatisticItem) ShowUserStatistic(server);
-    else if (item == kMailItem) SendMailToUser(server);
-    else if (item == kDeleteRequestItem) DeleteUserRequest(server);
-    else if (item == kDeleteOldFilesItem) DeleteOldFiles(server);
-  } else if (menu == kDisplayMenu) {
-    if (item == kColorItem) SetColourDisplay(server);
-    else if (item == kMonoItem) SetMonoDisplay(server);
-  } else if (menu == kHelpMenu && item == kAboutItem) {
-    ShowAbout(server);
+  for (const MenuLine& line : kMenuTree) {
+    if (line.menu != menu || line.item != item || line.action == nullptr) continue;
+    if (line.readsHostMapFirst && !HostMapReadAgain(server)) return;
+    line.action(server);
+    return;
   }
 }
 

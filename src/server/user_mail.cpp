@@ -35,12 +35,8 @@ struct Addressee {
 bool ChooseAddressee(Server& server, const std::vector<exchange::WaitingCallerRecord>& records,
                      const std::vector<std::string>& lines, Addressee* who) {
   for (;;) {
-    const int chosen = screen::PickFromTitledList(server.kit, SetListColours(server), "Send Mail to:", lines,
-                                                  static_cast<int>(lines.size()), 60);
-    if (chosen == 0) {
-      if (AskQuestion(server, "Cancel ?", 25, 55, "YES", "GO BACK") == 2) continue;
-      return false;
-    }
+    const int chosen = PickOrCancel(server, "Send Mail to:", lines, 60, {"Cancel ?", 25, 55});
+    if (chosen == 0) return false;
     const exchange::WaitingCallerRecord& record = records[static_cast<size_t>(chosen - 1)];
     *who = {text::TrimBoth(record.callerName), text::TrimBoth(record.waitList), text::TrimBoth(record.processedDate)};
     const int answer = AskQuestion(server, "Send Mail to " + who->name + " ?", 15, 65, "OK", "GO BACK");

@@ -25,11 +25,12 @@ std::string TrimBoth(std::string_view s) {
   return begin == std::string_view::npos ? std::string() : TrimRight(s.substr(begin));
 }
 
-std::string UpperAscii(std::string_view s) {
-  std::string out(s);
-  for (char& c : out)
-    if (c >= 'a' && c <= 'z') c = static_cast<char>(c - 'a' + 'A');
-  return out;
+std::string Columns(std::string_view line, std::size_t from, std::size_t width) {
+  return PadOrCut(from <= line.size() ? line.substr(from - 1, width) : std::string_view(), width);
+}
+
+std::string TrimmedColumns(std::string_view line, std::size_t from, std::size_t width) {
+  return from <= line.size() ? TrimRight(line.substr(from - 1, width)) : std::string();
 }
 
 }  // namespace kesl::text

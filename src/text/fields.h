@@ -19,11 +19,14 @@ std::string PadLeft(std::string_view s, std::size_t width);
 // The first n bytes of s (all of s when it is shorter).
 std::string Cut(std::string_view s, std::size_t n);
 
+// Columns from..from+width-1 of a line, counted from 1: exactly `width`
+// bytes, blank where the line is shorter (from >= 1).
+std::string Columns(std::string_view line, std::size_t from, std::size_t width);
+// The same columns without trailing blanks; "" where the line ends before them.
+std::string TrimmedColumns(std::string_view line, std::size_t from, std::size_t width);
+
 // s without trailing blanks; TrimBoth also without leading ones.
 std::string TrimRight(std::string_view s);
 std::string TrimBoth(std::string_view s);
-
-// a-z turned into A-Z; every other byte unchanged.
-std::string UpperAscii(std::string_view s);
 
 }  // namespace kesl::text

@@ -5,6 +5,7 @@
 
 #include <cstring>
 
+#include "host/ascii.h"
 #include "text/fields.h"
 
 namespace kesl::tools {
@@ -47,7 +48,7 @@ la_int64_t SkipCallback(struct archive* archive, void* data, la_int64_t request)
 bool IsArchiveName(std::string_view name) {
   const size_t dot = name.find_last_of('.');
   if (dot == std::string_view::npos) return false;
-  const std::string extension = text::UpperAscii(name.substr(dot + 1));
+  const std::string extension = host::UpperCaseAscii(name.substr(dot + 1));
   for (const char* known : {"ZIP", "LZH", "LHA", "RAR", "7Z", "CAB", "TAR"})
     if (extension == known) return true;
   return false;
@@ -74,7 +75,7 @@ std::string ReadFileIdDiz(host::FileSystem& files, std::string_view path) {
     struct archive_entry* entry = nullptr;
     for (int n = 0; n < kMaxEntries && archive_read_next_header(archive, &entry) == ARCHIVE_OK; ++n) {
       const char* name = archive_entry_pathname(entry);
-      if (name == nullptr || text::UpperAscii(name) != "FILE_ID.DIZ") continue;
+      if (name == nullptr || host::UpperCaseAscii(name) != "FILE_ID.DIZ") continue;
       char buffer[kMaxDiz];
       la_ssize_t got = 0;
       while (diz.size() < kMaxDiz && (got = archive_read_data(archive, buffer, kMaxDiz - diz.size())) > 0)

@@ -2,6 +2,7 @@
 
 #include <cctype>
 
+#include "host/ascii.h"
 #include "text/fields.h"
 #include "text/items.h"
 
@@ -86,7 +87,7 @@ std::map<std::string, std::vector<std::string>> ReadDescriptions(host::ByteInput
     } else {
       name = std::string(NextWord(&rest));
     }
-    auto file = known.find(text::UpperAscii(name));
+    auto file = known.find(host::UpperCaseAscii(name));
     if (file == known.end()) continue;
     // What stands between the name and the words: a counter, a size, a date.
     for (int i = 0; i < 3; ++i) {

@@ -1,6 +1,5 @@
 #include "tools/disc_publish.h"
 
-#include <cctype>
 #include <cstdlib>
 #include <map>
 #include <set>
@@ -8,6 +7,7 @@
 #include "exchange/cd_number.h"
 #include "exchange/exchange_files.h"
 #include "exchange/exchange_records.h"
+#include "host/ascii.h"
 #include "host/directory_entries.h"
 #include "host/dos_error.h"
 #include "host/scratch_file.h"
@@ -156,9 +156,9 @@ std::string PublishDisc(host::Host& host, const PublishOrder& given,
                         const std::function<void(size_t done, size_t total)>& progress, PublishSummary* summary) {
   *summary = PublishSummary();
   PublishOrder order = given;
-  order.indexFile = text::UpperAscii(order.indexFile);  // the index file is named as the catalogue names it
+  order.indexFile = host::UpperCaseAscii(order.indexFile);  // the index file is named as the catalogue names it
   host::FileSystem& files = host.files();
-  const char letter = static_cast<char>(std::toupper(static_cast<unsigned char>(order.drive)));
+  const char letter = host::UpperAscii(order.drive);
   const std::string drive = std::string(1, letter) + ":";
 
   // Everything is checked before anything is written.
@@ -238,7 +238,7 @@ std::string PublishDisc(host::Host& host, const PublishOrder& given,
     std::map<std::string, std::string> known;
     for (const host::ListedEntry& file : directory.files) {
       for (const std::string& name : {file.name, file.shortName, file.longName})
-        if (!name.empty()) known.emplace(text::UpperAscii(name), file.shortName);
+        if (!name.empty()) known.emplace(host::UpperCaseAscii(name), file.shortName);
     }
     std::map<std::string, std::vector<std::string>> described;
     if (source) {

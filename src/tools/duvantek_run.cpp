@@ -2,12 +2,13 @@
 
 #include <string>
 
+#include "host/ascii.h"
+#include "host/command_tail.h"
 #include "host/file.h"
 #include "text/fields.h"
 #include "text/items.h"
 #include "text/number_text.h"
 #include "tools/comma_strip.h"
-#include "tools/command_tail.h"
 #include "tools/listed_names.h"
 #include "tools/tool_console.h"
 
@@ -98,7 +99,7 @@ class Stripper {
 };
 
 // The exit code: 0, or kDuvantekRefused for an output that is a program or an archive.
-int StripOneFile(host::FileSystem& files, host::LocalConsole& console, const TailSplit& names) {
+int StripOneFile(host::FileSystem& files, host::LocalConsole& console, const host::TailSplit& names) {
   host::ScreenModel& screen = console.screen();
   Stripper stripper(console, StripMode::kSingleFile);
   stripper.ShowFiles(names.first, names.rest);
@@ -139,7 +140,7 @@ bool WriteNameList(host::FileSystem& files) {
 }
 
 void StripDirectory(host::FileSystem& files, host::CommandRunner& commands, host::LocalConsole& console,
-                           const TailSplit& names) {
+                           const host::TailSplit& names) {
   const std::string inPrefix = names.first.substr(0, names.first.size() - 3);
   const std::string outPrefix = names.rest + "\\";
   Stripper stripper(console, StripMode::kMultiFile);
@@ -175,9 +176,9 @@ int RunDuvantek(host::FileSystem& files, host::CommandRunner& commands, host::Lo
   PrintAt(screen, 2, 5, kDuvantekBanner1);
   PrintAt(screen, 3, 5, kDuvantekBanner2);
 
-  std::string upper = text::UpperAscii(tail);
+  std::string upper = host::UpperCaseAscii(tail);
   upper.erase(0, upper.find_first_not_of(' '));
-  TailSplit names = SplitAtFirstBlank(upper);
+  host::TailSplit names = host::SplitAtFirstBlank(upper);
   if (argumentCount > 2) {
     ShowUsage(screen);
     ShowQuotingHint(screen);

@@ -1,5 +1,6 @@
 #include "tools/listed_names.h"
 
+#include "host/ascii.h"
 #include "text/fields.h"
 
 namespace kesl::tools {
@@ -13,7 +14,7 @@ constexpr std::size_t kDirColumn = 13;  // "<DIR>" from column 14
 
 bool IsProgramOrArchive(std::string_view extension) {
   if (extension.size() != 3) return false;
-  const std::string wanted = text::UpperAscii(extension);
+  const std::string wanted = host::UpperCaseAscii(extension);
   for (std::size_t at = 0; at + 3 <= kSkippedExtensions.size(); at += 3)
     if (kSkippedExtensions.substr(at, 3) == wanted) return true;
   return false;

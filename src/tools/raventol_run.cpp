@@ -2,8 +2,9 @@
 
 #include <string>
 
+#include "host/ascii.h"
+#include "host/command_tail.h"
 #include "text/fields.h"
-#include "tools/command_tail.h"
 #include "tools/comment_file.h"
 #include "tools/tool_console.h"
 
@@ -57,7 +58,7 @@ int RunRaventol(host::FileSystem& files, host::ScreenModel& screen, std::string_
   PrintAt(screen, 2, 5, kRaventolBanner1);
   PrintAt(screen, 3, 5, kRaventolBanner2);
 
-  TailSplit names = SplitAtFirstBlank(text::TrimBoth(text::UpperAscii(tail)));
+  host::TailSplit names = host::SplitAtFirstBlank(text::TrimBoth(host::UpperCaseAscii(tail)));
   if (!names.split) {
     PrintAt(screen, 6, 5, "Sintax: RAVENTOL ARCHIVE.ZIP VELMO.TXT");
     return kRaventolUsage;

@@ -4,7 +4,7 @@
 #include <memory>
 #include <string>
 
-#include "tools/command_tail.h"
+#include "host/command_tail.h"
 #include "tools/tool_console.h"
 
 namespace kesl::tools {
@@ -17,7 +17,7 @@ int RunToolProgram(int argc, const char* const* argv, const Tool& tool, int mapE
     return mapErrorExit;
   }
   std::unique_ptr<host::LocalConsole> console = OpenToolConsole();
-  const int exitCode = tool(*host, *console, ToolArguments{CommandTail(argc, argv), argc - 1});
+  const int exitCode = tool(*host, *console, ToolArguments{host::CommandTail(argc, argv), argc - 1});
   CloseToolConsole(*console, stdout);
   return exitCode;
 }

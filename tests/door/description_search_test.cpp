@@ -246,6 +246,27 @@ TEST(SearchDescriptions, MatchesOfSeveralDirectoriesMakeOnePageWithTheirLettersA
   EXPECT_EQ(fs::current_path(), f.dir().path());
 }
 
+TEST(SearchDescriptions, AMatchReadsItsColumnsInEitherLayoutAsTheFileListDoes) {
+  SearchBench bench;
+  // The second layout: size in 16-22 and date in 25-32, one column further right.
+  const std::string second = text::PadOrCut("WIDE.ZIP", 12) + "   " + text::PadLeft("1234567", 7) + "  12-31-94 " +
+                             "Arcade games, second layout";
+  bench.Disc({{ListLine("ARCADE.ZIP", "Arcade games, first layout", "7654321"), second}});
+  bench.Search("arcade\r\r");
+  const struct {
+    const char *name, *size, *date;
+  } places[] = {{"ARCADE.ZIP", "7654321", "01-02-93"}, {"WIDE.ZIP", "1234567", "12-31-94"}};
+  for (int p = 0; p < 2; ++p) {
+    const door::FilePlace& place = bench.f.door().call.filePage[p];
+    EXPECT_EQ(place.name, text::PadOrCut(places[p].name, 12)) << p;
+    EXPECT_EQ(place.size, places[p].size) << p;
+    EXPECT_EQ(place.date, places[p].date) << p;
+    EXPECT_EQ(place.letter, std::string(1, static_cast<char>('A' + p))) << p;
+    EXPECT_EQ(place.dirPath, "DIR1") << p;
+  }
+  EXPECT_EQ(bench.f.door().call.filePage[1].description, text::PadOrCut("Arcade games, second layout", 46));
+}
+
 TEST(SearchDescriptions, PagesOfFourteenTheEndOfSearchAndNothingMoreFound) {
   struct Case {
     int matches;

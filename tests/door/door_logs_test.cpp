@@ -31,5 +31,15 @@ TEST(DoorLogsTest, LinesAreAppendedWithCrLf) {
   EXPECT_EQ(door::LogStamp(f.door()), "12-31-2026 12:00:00");
 }
 
+TEST(DoorLogsTest, TheDoorsOwnErrorLineCarriesMarkStampAndName) {
+  testing::DoorFixture f;
+  door::LogDoorError(f.door(), "LAST10C.LOG Error.");
+  door::LogRemovedLeftover(f.door(), "C:\\KESL\\REQFILE.BSY");
+  EXPECT_EQ(f.ErrorLog(),
+            "! 12-31-2026 12:00:00 KESL v1.2b: LAST10C.LOG Error.\r\n"
+            "! 12-31-2026 12:00:00 KESL v1.2b: C:\\KESL\\REQFILE.BSY Left Over, Removed.\r\n");
+  EXPECT_EQ(f.ActivityLog(), "");
+}
+
 }  // namespace
 }  // namespace kesl

@@ -17,6 +17,7 @@
 #include "door/download_support.h"
 #include "door/watched_line.h"
 #include "host/caller_line.h"
+#include "host/caller_line_signals.h"
 #include "link/input.h"
 #include "support/caller_pty.h"
 #include "support/test_board.h"

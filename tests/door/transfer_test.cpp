@@ -1,6 +1,7 @@
 // Downloads of the tagged files and the archive view, with DSZ scripted on
 // the door's command recorder (its lines kept, the files it was given read)
 // and the real raventol and unzip.
+#include "door/archive_view.h"
 #include "door/transfer.h"
 
 #include <gtest/gtest.h>
@@ -20,6 +21,7 @@
 #include "door/tag_store.h"
 #include "door/watched_line.h"
 #include "host/caller_line.h"
+#include "host/caller_line_signals.h"
 #include "support/caller_pty.h"
 #include "text/fields.h"
 

@@ -17,6 +17,7 @@
 
 #include "host/caller_line.h"
 #include "host/caller_line_codec.h"
+#include "host/caller_line_open.h"
 #include "host/caller_line_relay.h"
 
 namespace kesl::host {

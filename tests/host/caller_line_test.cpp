@@ -20,7 +20,9 @@
 #include <thread>
 #include <vector>
 
+#include "host/caller_line_open.h"
 #include "host/caller_line_queue.h"
+#include "host/caller_line_signals.h"
 #include "host/caller_line_socket.h"
 #include "host/caller_line_tty.h"
 #include "support/scratch_dir.h"

@@ -15,6 +15,7 @@
 #include <vector>
 
 #include "host/caller_line.h"
+#include "host/caller_line_open.h"
 #include "host/caller_line_probe.h"
 
 namespace kesl::host {

@@ -9,6 +9,8 @@
 
 #include "host/child_process.h"
 #include "host/command_line.h"
+#include "host/console_commands.h"
+#include "host/local_console.h"
 #include "support/scratch_dir.h"
 
 namespace kesl::host {
@@ -280,6 +282,27 @@ TEST_F(CommandInterpreterTest, RenameWithinADirectory) {
   EXPECT_FALSE(interpreter_.Run("RENAME OTHER.NEW USEROFRL.DAT").error.empty());  // the target exists
   EXPECT_FALSE(interpreter_.Run("RENAME OTHER.NEW").error.empty());
   EXPECT_EQ(ScratchDir::Read(scratch_.path() / "work/USEROFRL.DAT"), "line\r\n");
+}
+
+TEST_F(CommandInterpreterTest, TheConsoleRunnerGivesEachChildTheChannelsOfItsStart) {
+  fs::path program = scratch_.Write("bin/noisy", "#!/bin/sh\necho \"said $1\" >&2\n");
+  fs::permissions(program, fs::perms::owner_all);
+  std::unique_ptr<LocalConsole> console = LocalConsole::Headless();
+  ConsoleCommands commands(interpreter_, *console);
+  EXPECT_TRUE(commands.Run("NOISY ONE").errorLines.empty());  // no channels given: the errors are the program's
+
+  int starts = 0;
+  bool keep = true;
+  commands.set_channels_for_child([&] {
+    ++starts;
+    ChildChannels channels;
+    channels.keepErrors = keep;
+    return channels;
+  });
+  EXPECT_EQ(commands.Run("NOISY TWO").errorLines, std::vector<std::string>{"said TWO"});
+  keep = false;  // asked again at the next start
+  EXPECT_TRUE(commands.Run("NOISY THREE").errorLines.empty());
+  EXPECT_EQ(starts, 2);
 }
 
 }  // namespace

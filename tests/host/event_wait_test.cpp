@@ -12,6 +12,7 @@
 #include <string>
 
 #include "host/caller_line.h"
+#include "host/caller_line_open.h"
 #include "host/clock.h"
 #include "host/local_console.h"
 

@@ -8,6 +8,7 @@
 
 #include <cstdlib>
 
+#include "host/caller_line_open.h"
 #include "link/input.h"
 #include "link/kit_parts.h"
 #include "link/status_line.h"

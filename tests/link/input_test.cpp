@@ -14,6 +14,8 @@
 #include <cmath>
 #include <thread>
 
+#include "host/caller_line_open.h"
+#include "host/caller_line_signals.h"
 #include "link/input_fixture.h"
 #include "link/time_watch.h"
 #include "support/caller_end.h"

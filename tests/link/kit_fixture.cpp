@@ -1,4 +1,5 @@
 #include "link/kit_fixture.h"
+#include "host/caller_line_open.h"
 
 #include <sys/socket.h>
 

@@ -1,6 +1,7 @@
 // The menu tables and the menu run: the server's bar laid out and drawn,
 // the drop-downs, the keys and clicks that choose, the runs that leave
 // without a choice, the screen given back, and the programming errors.
+#include "screen/menu_run.h"
 #include "screen/menu_tables.h"
 
 #include <gtest/gtest.h>

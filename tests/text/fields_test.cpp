@@ -28,6 +28,26 @@ TEST(TextFields, Cut) {
   EXPECT_EQ(Cut("AB", 0), "");
 }
 
+TEST(TextFields, ColumnsCountFromOneAndPadOrTrimWhereTheLineEnds) {
+  struct Case {
+    std::string_view line;
+    size_t from, width;
+    std::string columns, trimmed;
+  } cases[] = {
+      {"FILE.ZIP    1234", 1, 12, "FILE.ZIP    ", "FILE.ZIP"},
+      {"FILE.ZIP    1234", 13, 4, "1234", "1234"},
+      {"FILE.ZIP    1234", 14, 6, "234   ", "234"},  // the line ends inside the columns
+      {"FILE.ZIP    1234", 16, 1, "4", "4"},        // the last column
+      {"FILE.ZIP    1234", 17, 3, "   ", ""},       // the line ends just before them
+      {"AB", 40, 2, "  ", ""},                      // far past the end
+      {" A  B ", 1, 6, " A  B ", " A  B"},          // leading blanks stay
+  };
+  for (const Case& c : cases) {
+    EXPECT_EQ(Columns(c.line, c.from, c.width), c.columns) << c.line << " " << c.from;
+    EXPECT_EQ(TrimmedColumns(c.line, c.from, c.width), c.trimmed) << c.line << " " << c.from;
+  }
+}
+
 TEST(TextFields, TrimRemovesSpacesOnly) {
   EXPECT_EQ(TrimRight("  A B  "), "  A B");
   EXPECT_EQ(TrimBoth("  A B  "), "A B");
@@ -36,15 +56,6 @@ TEST(TextFields, TrimRemovesSpacesOnly) {
   EXPECT_EQ(TrimBoth(""), "");
   EXPECT_EQ(TrimBoth("\tA\t"), "\tA\t");
   EXPECT_EQ(TrimRight("A\r"), "A\r");
-}
-
-TEST(TextFields, UpperAsciiKeepsEveryOtherByte) {
-  EXPECT_EQ(UpperAscii("kesl.cfg 1-z"), "KESL.CFG 1-Z");
-  EXPECT_EQ(UpperAscii("`a{"), "`A{");  // the neighbours of a and z stay
-  // CP437 letters (0x81 u-umlaut, 0xA4 n-tilde) are not ASCII and stay as they are.
-  const std::string cp437 = "\x81\xA4\xFF";
-  EXPECT_EQ(UpperAscii(cp437), cp437);
-  EXPECT_EQ(UpperAscii(std::string("a\0b", 3)), std::string("A\0B", 3));
 }
 
 }  // namespace

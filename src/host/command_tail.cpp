@@ -1,6 +1,6 @@
-#include "tools/command_tail.h"
+#include "host/command_tail.h"
 
-namespace kesl::tools {
+namespace kesl::host {
 
 std::string CommandTail(int argc, const char* const* argv) {
   std::string tail;
@@ -24,4 +24,4 @@ TailSplit SplitAtFirstBlank(std::string_view tail) {
   return split;
 }
 
-}  // namespace kesl::tools
+}  // namespace kesl::host

@@ -1,14 +1,15 @@
-// The DOS command tail of the small tools, and its split into two names.
+// The DOS command tail of every program, and its split into two names.
 #pragma once
 
 #include <string>
 #include <string_view>
 
-namespace kesl::tools {
+namespace kesl::host {
 
-// The tail a program was given: its arguments joined by single blanks. The
-// command interpreter hands the system's own programs their tail as one
-// argument, so blanks typed there arrive as typed.
+// The tail a program was given: its arguments (argv[1] on) joined by single
+// blanks, "" when it has none. The command interpreter hands the system's
+// own programs their tail as one argument, so blanks typed there arrive as
+// typed.
 std::string CommandTail(int argc, const char* const* argv);
 
 struct TailSplit {
@@ -20,4 +21,4 @@ struct TailSplit {
 // Splits the tail at its first blank.
 TailSplit SplitAtFirstBlank(std::string_view tail);
 
-}  // namespace kesl::tools
+}  // namespace kesl::host
