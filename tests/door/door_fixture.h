@@ -1,7 +1,7 @@
 // A door for unit tests of the dialogue: the kit of KitFixture (headless
-// console, fake clock, caller line on a socketpair when remote), a scratch
-// work directory that is the current directory, and settings that place the
-// logs there (DOORS0<node>.LOG, ERRORS0<node>.LOG).
+// console, fake clock, command recorder, caller line on a socketpair when
+// remote), a scratch work directory that is the current directory, and
+// settings that place the logs there (DOORS0<node>.LOG, ERRORS0<node>.LOG).
 #pragma once
 
 #include <memory>

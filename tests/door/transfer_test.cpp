@@ -179,7 +179,8 @@ TEST(TransferTest, OnlyAFileTheSenderDeliveredIsLoggedAndCountedItsErrorsGoToThe
   Download d;
   // A sender that fails on one file, saying why on its error output.
   d.f.commands().Script("DSZ", [&](const std::vector<std::string>& arguments) {
-    if (testing::SenderFile(d.f, arguments).name == "REFUSED.ARJ") return testing::Ran(1, {"no Zmodem on the other side"});
+    if (testing::SenderFile(d.f, arguments).name == "REFUSED.ARJ")
+      return testing::Ran(1, {"no Zmodem on the other side"});
     return testing::Ran(0);
   });
   d.Disc("ONE.ARJ", "1");

@@ -86,7 +86,8 @@ TEST(WaitingFiles, LinesNamingNoFileOfTheWaitingDirectoryAreMissingFilesForTheDo
   door::CollectWaitingFiles(bench.f.door());
 
   // Only the served file was sent (the port number with its sign's place, as the door writes numbers).
-  EXPECT_EQ(bench.f.commands().lines(), std::vector<std::string>{"DSZ port  1 ha both sz -r " + bench.Work("1A2B/GOOD.ZIP")});
+  EXPECT_EQ(bench.f.commands().lines(),
+            std::vector<std::string>{"DSZ port  1 ha both sz -r " + bench.Work("1A2B/GOOD.ZIP")});
   EXPECT_EQ(bench.sent, (std::map<std::string, std::string>{{"GOOD.ZIP", "the served file"}}));
   bench.ExpectUntouched();
   const std::string sent = bench.Plain();

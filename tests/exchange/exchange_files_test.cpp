@@ -319,7 +319,8 @@ TEST_F(ExchangeFilesTest, AWriterThatCannotTakeTheLockTouchesNothingAndSaysWhy) 
     std::function<int()> call;
   } cases[] = {
       {"append", [&] { return AppendLine(failing, "USEROFRL.DAT", "X.OLR,Xu,01-01-2027"); }},
-      {"rewrite", [&] { return RewriteFile(failing, "USEROFRL.DAT", "USEROFRL.TMP", [](std::string*) { return false; }).error; }},
+      {"rewrite",
+       [&] { return RewriteFile(failing, "USEROFRL.DAT", "USEROFRL.TMP", [](std::string*) { return false; }).error; }},
       {"delete", [&] { return DeleteShared(failing, "USEROFRL.DAT"); }},
       {"read", [&] { return ReadLines(failing, "USEROFRL.DAT", [](const std::string&) { return true; }); }},
   };
