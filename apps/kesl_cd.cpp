@@ -69,14 +69,12 @@ int PrintCdNumber(host::Host& host, char letter) {
                  map.sourceFile().c_str());
     return 0;
   }
-  // The listing goes to a private temporary file, never into the work directory.
-  const host::ScratchFile listing("kesl_cd");
-  if (listing.path().empty()) {
+  const std::optional<int32_t> number = exchange::CdNumberOfDrive(host.commands(), host.files(), letter);
+  if (!number) {
     std::perror("kesl_cd: temporary file");
     return 0;
   }
-  exchange::ListDriveRoot(host.commands(), std::string(1, letter) + ":\\", listing.path());
-  std::printf("%d\n", exchange::CdNumberOfListingFile(host.files(), listing.path()));
+  std::printf("%d\n", *number);
   // The number sums DIR's file times: which zone they were taken in.
   if (map.hasTimeZoneEntry())
     std::printf("DIR times in %s (TZ: of %s)\n", map.timeZone().c_str(), map.sourceFile().c_str());

@@ -1,5 +1,6 @@
 #include "exchange/cd_number.h"
 
+#include "host/scratch_file.h"
 #include "text/items.h"
 #include "text/sum32.h"
 
@@ -23,6 +24,13 @@ int32_t CdNumberOfListingFile(host::FileSystem& files, const std::string& listin
 
 void ListDriveRoot(host::CommandRunner& commands, const std::string& root, const std::string& listingFile) {
   commands.Run("DIR " + root + " > " + listingFile);
+}
+
+std::optional<int32_t> CdNumberOfDrive(host::CommandRunner& commands, host::FileSystem& files, char letter) {
+  const host::ScratchFile listing("kesl_cd");
+  if (listing.path().empty()) return std::nullopt;
+  ListDriveRoot(commands, std::string(1, letter) + ":\\", listing.path());
+  return CdNumberOfListingFile(files, listing.path());
 }
 
 }  // namespace kesl::exchange

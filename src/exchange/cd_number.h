@@ -5,6 +5,7 @@
 #pragma once
 
 #include <cstdint>
+#include <optional>
 #include <string>
 
 #include "host/byte_input.h"
@@ -21,5 +22,10 @@ int32_t CdNumberOfListingFile(host::FileSystem& files, const std::string& listin
 
 // Runs "DIR " + root + " > " + listingFile through the interpreter.
 void ListDriveRoot(host::CommandRunner& commands, const std::string& root, const std::string& listingFile);
+
+// The CD number of the disc in drive letter, listed into a private scratch
+// file (never into the work directory); nullopt when no scratch file could
+// be made.
+std::optional<int32_t> CdNumberOfDrive(host::CommandRunner& commands, host::FileSystem& files, char letter);
 
 }  // namespace kesl::exchange

@@ -97,13 +97,6 @@ std::string DateText(const host::ZoneTime& zone, std::time_t when) {
   return text;
 }
 
-int32_t DriveCdNumber(host::Host& host, char letter) {
-  host::ScratchFile listing("kesl_cd");
-  if (listing.path().empty()) return 0;
-  exchange::ListDriveRoot(host.commands(), std::string(1, letter) + ":\\", listing.path());
-  return exchange::CdNumberOfListingFile(host.files(), listing.path());
-}
-
 // The type and CD number of an index file's header ("" and 0 when it cannot be read).
 std::pair<std::string, int32_t> IndexHeader(host::FileSystem& files, const std::string& path) {
   host::File file;
@@ -184,7 +177,7 @@ std::string PublishDisc(host::Host& host, const PublishOrder& given,
     return "No KESL.CFG in " + (order.workDir.empty() ? std::string("the current directory") : order.workDir) +
            ": run kesl_cd in the door's work directory, or name it with --work.";
 
-  summary->cdNumber = DriveCdNumber(host, letter);
+  summary->cdNumber = exchange::CdNumberOfDrive(host.commands(), host.files(), letter).value_or(0);
 
   // The catalogue: this disc's entry, and no other entry for the same disc.
   int ownEntry = 0;
