@@ -18,6 +18,8 @@ work=$(mktemp -d "${TMPDIR:-/var/tmp}/search-bench-XXXXXX")
 trap 'rm -rf "$work"' EXIT
 "$here/bench/make_bench_disc.sh" "$work/disc"
 bench_program="$build/bin/search_bench"
+# Linked as the door is (CMakeLists.txt, KESL_STATIC_LIBS).
+echo "search_bench links: $(ldd "$bench_program" | awk '/=>/ { print $1 }' | tr '\n' ' ')"
 cd "$work/disc"
 export LC_ALL=C KESL_HOST=
 echo "disc: $(ls LISTS | wc -l) list files, $(cat LISTS/*.LST | wc -l) lines, $(cat LISTS/*.LST | wc -c) bytes; $runs runs"

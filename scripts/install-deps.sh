@@ -4,7 +4,7 @@
 set -euo pipefail
 
 packages=(build-essential cmake pkg-config googletest libgtest-dev libgmock-dev
-          libbenchmark-dev libncurses-dev libvterm-dev libtelnet-dev lrzsz zip unzip faketime tmux telnet clang
+          libbenchmark-dev libncurses-dev libvterm-dev libtelnet-dev libjte-dev libacl1-dev lrzsz zip unzip faketime tmux telnet clang
           tzdata libisofs-dev libarchive-dev genisoimage xorriso libarchive-tools)
 
 missing=()

@@ -123,6 +123,8 @@ class Search {
     if (door_.kit.files.Open(name.empty() ? listPath : name, host::FileMode::kInput, &list) != 0)
       OpenOrFail(door_, listPath, "I", &list);
     lines_.Begin(list);
+    // A list without the text anywhere is passed over in one scan, not line by line.
+    if (!lines_.MayHold(text_)) return true;
     std::string_view line;
     while (lines_.Next(&line)) {
       if (!LineHolds(line, text_)) continue;
@@ -177,6 +179,13 @@ bool SearchedLines::Next(std::string_view* line) {
     if (IsContinuation(*line)) continue;
     if (last || !IsShort(*line)) return true;
   }
+  return false;
+}
+
+bool SearchedLines::MayHold(std::string_view text) {
+  if (begin_ == end_) Refill();
+  if (!ended_ || LineHolds(std::string_view(buffer_.data() + begin_, end_ - begin_), text)) return true;
+  begin_ = end_;
   return false;
 }
 

@@ -46,6 +46,12 @@ class SearchedLines {
   // the view holds until the next call. False at the end of the file.
   bool Next(std::string_view* line);
 
+  // False when the rest of the file is read into the buffer and `text`
+  // (as for LineHolds) stands nowhere in it, across line ends included:
+  // then no line to come can hold it, and the rest is passed over (Next
+  // returns false). True otherwise, nothing passed over.
+  bool MayHold(std::string_view text);
+
  private:
   // The next line of the file and whether it is the last one.
   bool NextLine(std::string_view* line, bool* last);

@@ -60,7 +60,7 @@ bool PosixCallerLine::Queue(std::string_view bytes) {
   // Nothing waits before these bytes: what the line takes now is written
   // here at once (the descriptor does not block), the writer gets the rest.
   if (!held_ && !ended_ && !WirePending()) WriteSome(0);
-  if (!transmit_.empty() || WirePending()) changed_.notify_all();
+  if (!transmit_.empty() || WirePending()) work_.notify_one();
   return true;
 }
 
@@ -85,9 +85,10 @@ bool PosixCallerLine::WaitDrained(int timeoutMs) {
 uint64_t PosixCallerLine::SentCount() {
   Lock lock(mutex_);
   std::uint64_t count = 0;
-  if (sentFd_ >= 0) {
+  if (sentFd_ >= 0 && sentSignalled_) {
     ssize_t ignored = read(sentFd_, &count, sizeof count);
     (void)ignored;
+    sentSignalled_ = false;
   }
   return sent_;
 }
@@ -175,7 +176,7 @@ void PosixCallerLine::Resume() {
   if (!callerPresent) End();
   if (!parts_.telnet) SetShared(true);
   held_ = false;
-  changed_.notify_all();
+  work_.notify_one();
 }
 
 int PosixCallerLine::fd() const { return parts_.in.shown; }
@@ -212,7 +213,7 @@ void PosixCallerLine::Close() {
     if (!held_) WaitFor(lock, CloseDrainMs(), [&] { return Gone() || (transmit_.empty() && !WirePending()); });
     stop_ = true;
     Wake();
-    changed_.notify_all();
+    work_.notify_one();
     lock.unlock();
     writer_.join();
     lock.lock();
@@ -247,7 +248,7 @@ void PosixCallerLine::WriterLoop() {
   for (;;) {
     writerParked_ = true;
     changed_.notify_all();
-    changed_.wait(lock, [&] { return stop_ || (!held_ && !ended_ && (!transmit_.empty() || WirePending())); });
+    work_.wait(lock, [&] { return stop_ || (!held_ && !ended_ && (!transmit_.empty() || WirePending())); });
     writerParked_ = false;
     if (stop_) return;
     pollfd fds[3] = {{parts_.out.io, POLLOUT, 0}, {wakeFd_, POLLIN, 0}, {HangUpWakeFd(), POLLIN, 0}};
@@ -323,7 +324,7 @@ void PosixCallerLine::TakeIn() {
           wireSent_ = 0;
         }
         wire_ += replies;
-        changed_.notify_all();
+        work_.notify_one();
       }
       continue;
     }
@@ -365,7 +366,8 @@ void PosixCallerLine::Wake() {
 }
 
 void PosixCallerLine::SignalSent() {
-  if (sentFd_ < 0) return;
+  if (sentFd_ < 0 || sentSignalled_) return;
+  sentSignalled_ = true;
   std::uint64_t one = 1;
   ssize_t ignored = write(sentFd_, &one, sizeof one);
   (void)ignored;

@@ -102,10 +102,12 @@ class PosixCallerLine final : public CallerLine {
   LineParts parts_;
   int wakeFd_ = -1;  // eventfd: Hold, Resume and Close interrupt the writer's poll
   int sentFd_ = -1;  // eventfd: the writer handed bytes on, or the line ended
+  bool sentSignalled_ = false;  // sentFd_ is readable: SentCount has not read it since
   uint64_t sent_ = 0;
 
   mutable std::mutex mutex_;
-  std::condition_variable changed_;
+  std::condition_variable changed_;  // the door's waits: room, drained, the writer parked
+  std::condition_variable work_;     // the writer's wait: bytes to send, a resume, the stop
   ByteRing transmit_{kTransmitCapacity};
   ByteRing receive_{kReceiveCapacity};
   LineCodec codec_;

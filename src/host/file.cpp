@@ -121,6 +121,7 @@ int File::OpenWithFlags(const std::string& hostPath, FileMode mode, int flags, i
     return dos_error::kAccessDenied;
   }
   Adopt(fd, known ? static_cast<int64_t>(st.st_size) : 0, hostPath, mode, recordLength);
+  if (known && S_ISREG(st.st_mode) && mode == FileMode::kInput) openedSize_ = static_cast<int64_t>(st.st_size);
   return 0;
 }
 
@@ -135,6 +136,7 @@ bool File::OpenExisting(const std::string& hostPath, FileMode mode, int recordLe
     return false;
   }
   Adopt(fd, static_cast<int64_t>(st.st_size), hostPath, mode, recordLength);
+  if (mode == FileMode::kInput) openedSize_ = static_cast<int64_t>(st.st_size);
   return true;
 }
 
@@ -151,6 +153,7 @@ void File::Adopt(int fd, int64_t size, const std::string& hostPath, FileMode mod
   writeError_ = 0;
   partStart_ = 0;
   partLength_ = -1;
+  openedSize_ = -1;
 }
 
 int File::Close() {
@@ -243,6 +246,9 @@ size_t File::ReadAt(int64_t offset, char* data, size_t size) const {
     if (n < 0 && errno == EINTR) continue;
     if (n <= 0) break;
     done += static_cast<size_t>(n);
+    // A short read that reached the size the file had at its open is its
+    // end: no second read to be told so.
+    if (done < size && openedSize_ >= 0 && partStart_ + offset + static_cast<int64_t>(done) >= openedSize_) break;
   }
   return done;
 }

@@ -136,6 +136,7 @@ class File final : public ByteInput {
   int writeError_ = 0;
   int64_t partStart_ = 0;  // where the file's first byte lies in the host file
   int64_t partLength_ = -1;  // the file's length when it is a part, else -1
+  int64_t openedSize_ = -1;  // an input file's size at its open (a regular file), else -1
 };
 
 // Makes the directory at a host path unless it is there already; 0, or the

@@ -31,8 +31,10 @@ void ShowLines(DoorKit& kit, host::File& file, bool pause) {
   int count = 0;
   std::string line;
   while (text::ReadLine(file, &line)) {
-    PrintCoded(kit, line);
-    NewLines(kit, 1);
+    Batched(kit, [&] {
+      PrintCoded(kit, line);
+      NewLines(kit, 1);
+    });
     if (!kit.state.noDisplayAbort && AbortKeyTyped(kit)) return;
     if (++count < kPageLines) continue;
     count = 0;

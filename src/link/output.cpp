@@ -179,13 +179,15 @@ void PrintCoded(DoorKit& kit, std::string_view text) {
 }
 
 void PrintLine(DoorKit& kit, std::string_view text, int beep, int newLines, int fg, bool printingTimeWarning) {
-  std::string ansi;
-  SetColor(kit, ansi, fg, kit.state.currentBg);
-  SendRemote(kit, ansi);
-  if (!printingTimeWarning && !kit.state.inWarning && kit.hooks.checkTimeWarnings) kit.hooks.checkTimeWarnings();
-  PrintCoded(kit, text);
-  if (beep == 1) Beep(kit);
-  if (newLines > 0) NewLines(kit, newLines);
+  Batched(kit, [&] {
+    std::string ansi;
+    SetColor(kit, ansi, fg, kit.state.currentBg);
+    SendRemote(kit, ansi);
+    if (!printingTimeWarning && !kit.state.inWarning && kit.hooks.checkTimeWarnings) kit.hooks.checkTimeWarnings();
+    PrintCoded(kit, text);
+    if (beep == 1) Beep(kit);
+    if (newLines > 0) NewLines(kit, newLines);
+  });
 }
 
 void Locate(DoorKit& kit, int row, int col) {
@@ -219,23 +221,18 @@ void EndOutputBatch(DoorKit& kit) {
   SendRemote(kit, bytes);
 }
 
+void QueueOutputBatchNow(DoorKit& kit) {
+  if (!kit.batchingOutput) return;  // the exit already sent it
+  kit.batchingOutput = false;
+  if (kit.remote()) kit.line->Queue(kit.outputBatch);
+  kit.outputBatch.clear();
+}
+
 void PrintAt(DoorKit& kit, std::string_view text, int row, int col, int fg, int bg) {
   if (kit.state.ansiLevel == 0) return;
   // The cursor moves, colors and text of one placed text reach the line in
   // one piece: a screen of such texts costs one hand-over each, not five.
-  const bool outer = !kit.batchingOutput;
-  kit.batchingOutput = true;
-  try {
-    PlaceText(kit, text, row, col, fg, bg);
-  } catch (...) {
-    if (outer && kit.batchingOutput) {  // on the way out of the door: queue what was built, without waiting
-      kit.batchingOutput = false;
-      if (kit.remote()) kit.line->Queue(kit.outputBatch);
-      kit.outputBatch.clear();
-    }
-    throw;
-  }
-  if (outer) EndOutputBatch(kit);
+  Batched(kit, [&] { PlaceText(kit, text, row, col, fg, bg); });
 }
 
 

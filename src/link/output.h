@@ -30,6 +30,27 @@ void PrintAt(DoorKit& kit, std::string_view text, int row, int col, int fg, int 
 // Sends what PrintAt has collected so far and stops collecting (the door's
 // exits call it, so that nothing built is lost).
 void EndOutputBatch(DoorKit& kit);
+// On the way out of a batch by an exception: queues what was collected
+// without waiting for room, and stops collecting.
+void QueueOutputBatchNow(DoorKit& kit);
+// Runs `body` with the caller's bytes collected, then sends them in one
+// piece: a line of colors and texts costs the line one hand-over, not one
+// for each color. Inside an outer batch it only runs `body`.
+template <typename Body>
+void Batched(DoorKit& kit, Body&& body) {
+  if (kit.batchingOutput) {
+    body();
+    return;
+  }
+  kit.batchingOutput = true;
+  try {
+    body();
+  } catch (...) {
+    QueueOutputBatchNow(kit);
+    throw;
+  }
+  EndOutputBatch(kit);
+}
 void PrintCoded(DoorKit& kit, std::string_view text);
 // The ANSI text for the caller ("" without ANSI); fg -5 changes nothing.
 void SetColor(DoorKit& kit, std::string& result, int fg, int bg);

@@ -77,6 +77,41 @@ TEST(SearchedLines, ContinuationAndShortLinesArePassedOverExceptAShortLastLine) 
   }
 }
 
+// MayHold passes over a list only when the text stands nowhere in what is
+// left of it; what it keeps is read line by line as before.
+TEST(SearchedLines, MayHoldPassesOverOnlyAListWithoutTheTextAnywhere) {
+  const std::string entry1 = ListLine("ARCADE.ZIP", "Arcade games");
+  const std::string entry2 = ListLine("BOARD.ZIP", "Board games");
+  struct Case {
+    const char* label;
+    std::string bytes;
+    size_t blockSize;
+    bool mayHold;
+  } cases[] = {
+      {"in a line, other case", entry1 + "\r\n" + entry2 + "\r\n", door::SearchedLines::kBlock, true},
+      {"nowhere", entry1 + "\r\n" + entry2 + "\r\n", door::SearchedLines::kBlock, false},
+      {"only after a Ctrl-Z", entry1 + "\r\n\x1A" + ListLine("BOARD.ZIP", "chess") + "\r\n",
+       door::SearchedLines::kBlock, false},
+      {"nowhere, but the list is longer than a block", entry1 + "\r\n" + entry2 + "\r\n", 16, true},
+      {"empty file", "", door::SearchedLines::kBlock, false},
+  };
+  for (const Case& c : cases) {
+    testing::DoorFixture f;
+    const std::string text = std::string(c.label) == "in a line, other case" ? "BOARD" : "CHESS";
+    fs::path path = f.dir().Write("SCAN.LST", c.bytes);
+    host::File file;
+    ASSERT_EQ(file.Open(path.string(), host::FileMode::kInput), 0);
+    door::SearchedLines lines(c.blockSize);
+    lines.Begin(file);
+    EXPECT_EQ(lines.MayHold(text), c.mayHold) << c.label;
+    std::vector<std::string> after;
+    std::string_view line;
+    while (lines.Next(&line)) after.emplace_back(line);
+    // Kept, the list reads in full; passed over, nothing of it is left.
+    EXPECT_EQ(after, c.mayHold ? Searched(f, c.bytes, c.blockSize) : std::vector<std::string>{}) << c.label;
+  }
+}
+
 // The same rule over the project's line reader, line by line.
 std::vector<std::string> SearchedByLineReader(const std::string& bytes) {
   host::StringByteInput in(bytes);

@@ -78,6 +78,11 @@ class DownloadTest : public ::testing::Test {
   }
   // The same from the main menu.
   void DownloadAgain() {
+    TagAgain();
+    Type("D\r");
+  }
+  // The first archive tagged from the main menu, the file menu waiting for its key.
+  void TagAgain() {
     See(testing::kMainMenuTitle);
     Type("C\r");
     See(testing::kDirectoriesTitle);
@@ -87,7 +92,6 @@ class DownloadTest : public ::testing::Test {
     See("to TAG desired Archive");
     Type("A\r");
     See("GAME0001.ZIP <");
-    Type("D\r");
   }
   bool DoorEnded() {
     return terminal_.PumpUntil(30000, [&] { return console_->ProgramEnded(); });
@@ -257,8 +261,9 @@ TEST_F(DownloadTest, DISABLED_Throughput) {
   fs::path received = dir_.path() / "received" / testing::ArchiveName(1);
   fs::create_directories(dir_.path() / "copied");
   for (int run = 0; run < runs; ++run) {
+    TagAgain();  // the menus on the way to the key are no part of the D
     auto pressed = Clock::now();
-    DownloadAgain();
+    Type("D\r");
     ASSERT_TRUE(terminal_.PumpUntil(600000, [&] {
       return terminal_.sessions().size() == static_cast<size_t>(run + 1) &&
              terminal_.screen().Find(testing::kMainMenuTitle).first != 0;

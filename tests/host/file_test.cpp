@@ -60,6 +60,32 @@ TEST(File, TextInputEndsAtCtrlZWhileBinaryKeepsEveryByte) {
   EXPECT_EQ(std::string(buffer, binary.Read(buffer, sizeof buffer)), std::string("ab\r\ncd\x1A" "SAUCE", 12));
 }
 
+// ReadAt gives what lies at the offset, fewer bytes only at the file's end;
+// a file that grew after its open is read to its new end.
+TEST(File, ReadAtGivesFewerBytesOnlyAtTheEnd) {
+  ScratchDir dir;
+  const std::string bytes = "0123456789";
+  std::string path = dir.Write("DATA.LST", bytes).string();
+  for (FileMode mode : {FileMode::kInput, FileMode::kBinary}) {
+    File file;
+    ASSERT_EQ(file.Open(path, mode), 0);
+    struct Case {
+      int64_t offset;
+      size_t size;
+      std::string read;
+    } cases[] = {{0, 64, bytes}, {0, 4, "0123"}, {6, 64, "6789"}, {10, 64, ""}, {20, 4, ""}, {-1, 4, ""}};
+    for (const Case& c : cases) {
+      char buffer[64];
+      EXPECT_EQ(std::string(buffer, file.ReadAt(c.offset, buffer, c.size)), c.read) << c.offset << " " << c.size;
+    }
+  }
+  File grown;
+  ASSERT_EQ(grown.Open(path, FileMode::kInput), 0);
+  dir.Write("DATA.LST", bytes + "ABC");
+  char buffer[64];
+  EXPECT_EQ(std::string(buffer, grown.ReadAt(8, buffer, sizeof buffer)), "89ABC");
+}
+
 TEST(File, RandomRecordsArePaddedAndReadByNumber) {
   ScratchDir dir;
   std::string path = (dir.path() / "TAGED.NUM").string();
