@@ -50,7 +50,7 @@ int main(int argc, char** argv) {
   kit.state.baudRate = 14400;
   kit.state.connectRate = 14400;
   kit.state.portNumber = 1;
-  kit.state.noDisplayAbort = 1;
+  kit.state.noDisplayAbort = true;
   kit.state.endMinute = 12 * 60 + 60;
 
   door::Door door(kit);

@@ -15,6 +15,7 @@
 #include "host/local_keyboard.h"
 #include "host/screen_model.h"
 #include "screen/list_dialog.h"
+#include "screen/menu_run.h"
 #include "screen/menu_tables.h"
 #include "screen/message_box.h"
 #include "screen/toolkit.h"
@@ -99,9 +100,8 @@ void RunMenu(host::ScreenModel& screen, fuzz::ByteCursor& in) {
     return;
   }
   Check(Cells(screen) == before, "the menu bar did not give back the screen");
-  if (screen::TakeMenuChoice(kit, 2) != -1) return;
-  const int menu = screen::TakeMenuChoice(kit, 0);
-  const int item = screen::TakeMenuChoice(kit, 1);
+  if (!screen::MenuChoiceWaiting(kit)) return;
+  const auto [menu, item] = screen::TakeMenuChoice(kit);
   Check(menu >= 1 && menu <= screen::kMenuCount && item >= 1 && item <= screen::kMenuItems,
         "the menu bar chose outside its menus");
   const screen::MenuEntry& entry = kit.menus.menus[menu].entries[item];
@@ -114,7 +114,7 @@ void RunList(host::ScreenModel& screen, fuzz::ByteCursor& in) {
   std::vector<std::string> list(in.Next() % 30);
   for (std::string& entry : list) entry = std::string(in.Take(in.Next() % 20));
   const int count = static_cast<int>(in.Next() % 35) - 2;
-  int width = static_cast<int>(in.Next()) - 20;
+  const int width = static_cast<int>(in.Next()) - 20;
   const std::string title(in.Take(in.Next() % 30));
   TerminalEvents events(in.Rest(), 1 + in.Next() % 7);
   screen::Toolkit kit(screen, events);
@@ -129,7 +129,6 @@ void RunList(host::ScreenModel& screen, fuzz::ByteCursor& in) {
     closed = true;
   }
   Check(Cells(screen) == before, "a list did not give back the screen");
-  if (count > 0) Check(width >= 14 && width <= 57, "a list's width is not clamped");
   if (closed) return;
   const int offered = std::min<int>(count, static_cast<int>(list.size()));
   Check(chosen >= 0 && chosen <= std::max(offered, 0), "a list gave an entry it did not offer");

@@ -95,7 +95,7 @@ extern "C" int LLVMFuzzerTestOneInput(const uint8_t* data, size_t size) {
   harness.kit().state.ansiLevel = 1;
   harness.caller()->Type(std::string(8, '\r'));
   try {
-    door::ShowFileList(door, "A.LST", "\\GAMES", "Games");
+    door::ShowFileList(door, "A.LST", "Games");
   } catch (const link::DoorEnded&) {
     std::string screen;
     for (int row = 1; row <= 25; ++row) screen += harness.screen().RowText(row) + "\n";

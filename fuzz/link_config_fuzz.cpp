@@ -85,7 +85,6 @@ extern "C" int LLVMFuzzerTestOneInput(const uint8_t* data, size_t size) {
   Check(type == "PCB14" || type == "PCB121" || type == "PCB122" || type == "DOORSYS" || type == "DOOR32" ||
             type == "RBBS" || type == "WILDCAT",
         "an unknown drop-file type: " + type);
-  Check(config.networkMode == 0 || config.networkMode == 1, "network mode is neither on nor off");
   const host::DateTime now = door.clock().Now();
   // The end is the minutes given from now, kept within INT32_MAX / 2 either way.
   const int64_t end = int64_t{now.hour} * 60 + now.minute + state.minutesAtStart;

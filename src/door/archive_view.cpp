@@ -30,7 +30,7 @@ void ViewArchive(Door& door) {
   if (kit.files.Exists(listing)) kit.files.Delete(listing);
 
   // The letter as for tagging (the place is marked the same way); the prompt goes either way.
-  const int place = PickPageArchive(door);
+  const int place = PickPageArchive(door).place;
   EraseLetterPrompt(door);
   if (place == 0) return;
   const std::string& name = door.call.filePage[place - 1].name;
@@ -56,10 +56,10 @@ void ViewArchive(Door& door) {
   std::string& keys = kit.state.allowedChars;
   const std::string earlierKeys = keys;
   keys = "YyNnCc";  // the answers of the "More" prompt
-  link::DisplayFile(kit, listing, 0, 1, 1);
+  link::DisplayFile(kit, listing, {.pause = true, .waitAtEnd = true});
   link::ClearScreen(kit);
   keys = earlierKeys;
-  link::DisplayFile(kit, door.settings.workDir + "\\FILEDESC.ANS", 0, 0, 0);
+  link::DisplayFile(kit, door.settings.workDir + "\\FILEDESC.ANS");
 }
 
 }  // namespace kesl::door

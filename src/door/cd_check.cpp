@@ -89,7 +89,7 @@ std::string CatalogueLine(const CdEntry& cd) {
 
 void CheckCds(Door& door) {
   link::ClearScreen(door.kit);
-  link::DisplayFile(door.kit, "CDCHECK.ANS", 0, 0, 0);
+  link::DisplayFile(door.kit, "CDCHECK.ANS");
 
   // Held while the check runs; deleted however it ends, except the new
   // catalogue once it has taken CDLIST.CFG's place.

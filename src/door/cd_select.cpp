@@ -35,9 +35,6 @@ struct CdColumn {
 constexpr CdColumn kCdColumns[] = {{3, 4, 9, 25}, {-11, 28, 33, 50}, {-25, 53, 58, 75}};
 constexpr int kColumnEntries = 14;
 
-void Print(Door& door, std::string_view text, int row, int col, int fg) {
-  link::PrintAt(door.kit, text, row, col, fg, 0);
-}
 
 // The caller's entry at the CD prompt, as a catalogue number (M and Enter give 0).
 int16_t ReadCdChoice(Door& door) {
@@ -63,15 +60,16 @@ void SelectCd(Door& door) {
   DoorCall& call = door.call;
   const int16_t earlier = call.selectedCd;
   std::string logPrefix;
-  link::DisplayFile(door.kit, "CDLIST.ANS", 0, 0, 0);
+  bool blacklisted = false;
+  link::DisplayFile(door.kit, "CDLIST.ANS");
   DrawCdList(door);
 
   for (;;) {
     call.selectedCd = ReadCdChoice(door);
     if (call.selectedCd <= 0 || call.selectedCd > door.settings.cdCount) return KeepEarlierChoice(door, earlier);
     ReadCdEntry(door, call.selectedCd);
-    CheckBlacklist(door);
-    if (call.requestMode != 1) break;
+    blacklisted = CheckBlacklist(door);
+    if (!call.requestMode) break;
     if (call.currentCd.status != "DL") {
       logPrefix = "OLR ";
       break;
@@ -80,7 +78,7 @@ void SelectCd(Door& door) {
                      kMessageRow, kMessageCol);
   }
 
-  if (call.blacklisted == 1) {
+  if (blacklisted) {
     call.selectedCd = 0;
     WriteActivityLog(door, "! " + LogStamp(door) + " KESL v1.2b, On BlackList for: " + call.currentCd.name);
   } else {
@@ -102,33 +100,31 @@ void DrawCdList(Door& door) {
     const CdColumn& column = kCdColumns[(k - 1) / kColumnEntries];
     const int row = k + column.rowOffset;
     const int fg = status == "DL" ? 2 : 12;
-    Print(door, (k < 10 ? " " : "") + text::NumberText(k), row, column.numberCol, fg);
-    Print(door, name, row, column.nameCol, fg);
-    Print(door, status, row, column.statusCol, fg);
+    link::PrintAt(door.kit, (k < 10 ? " " : "") + text::NumberText(k), row, column.numberCol, fg, 0);
+    link::PrintAt(door.kit, name, row, column.nameCol, fg, 0);
+    link::PrintAt(door.kit, status, row, column.statusCol, fg, 0);
   }
   file.Close();
 }
 
-void CheckBlacklist(Door& door) {
-  DoorCall& call = door.call;
-  call.blacklisted = 0;
+bool CheckBlacklist(Door& door) {
+  const DoorCall& call = door.call;
   const std::string& indexFile = call.currentCd.indexFile;
   const int dot = FindNthChar(indexFile, '.', 1);
-  if (dot == 0) return;  // no name to form a blacklist from
+  if (dot == 0) return false;  // no name to form a blacklist from
   const std::string path = door.settings.workDir + "\\" + indexFile.substr(0, dot - 1) + ".BL";
-  if (!door.kit.files.Exists(path)) return;
+  if (!door.kit.files.Exists(path)) return false;
 
   host::File file;
   OpenOrFail(door, path, "I", &file);
+  bool named = false;
   std::string line;
-  while (text::ReadLine(file, &line)) {
-    if (text::TrimBoth(line) != door.kit.caller.userName) continue;
-    call.blacklisted = 1;
+  while (!named && text::ReadLine(file, &line)) named = text::TrimBoth(line) == door.kit.caller.userName;
+  file.Close();
+  if (named)
     ShowTimedMessage(door, "You Have Not Access to " + call.currentCd.name, kMessageSeconds, kMessageRow,
                      kMessageCol);
-    break;
-  }
-  file.Close();
+  return named;
 }
 
 }  // namespace kesl::door

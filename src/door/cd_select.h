@@ -17,10 +17,9 @@ void SelectCd(Door& door);
 // for an on-line disc ("DL"), light red otherwise.
 void DrawCdList(Door& door);
 
-// blacklisted := 1 (with a message) when the disc of currentCd has a
-// blacklist in the work directory naming the caller, else 0. The blacklist
-// is the index file's name before its first "." + ".BL"; an index file
-// without a "." has none.
-void CheckBlacklist(Door& door);
+// True (with a message) when the disc of currentCd has a blacklist in the
+// work directory naming the caller. The blacklist is the index file's name
+// before its first "." + ".BL"; an index file without a "." has none.
+[[nodiscard]] bool CheckBlacklist(Door& door);
 
 }  // namespace kesl::door

@@ -61,9 +61,6 @@ bool IsShort(std::string_view line) {
   return line.find_last_not_of(' ') - first + 1 < kSearchedMinLength;
 }
 
-void Print(Door& door, std::string_view text, int row, int col, int fg, int bg) {
-  link::PrintAt(door.kit, text, row, col, fg, bg);
-}
 
 // One search: the text, the page being filled and what the caller answered.
 class Search {
@@ -86,7 +83,7 @@ class Search {
       const std::string listFile = text::TrimBoth(text::ReadItem(index));
       const std::string dirPath = text::ReadItem(index);
       text::ReadItem(index);  // the title
-      Print(door_, "<" + text::NumberText(++directory) + ">", 2, 15, 10, 4);
+      link::PrintAt(door_.kit, "<" + text::NumberText(++directory) + ">", 2, 15, 10, 4);
       const std::string listPath = call.cdListDir + "\\" + listFile;
       // The index names a list of the list directory; any other name is a missing list.
       if (!host::IsPlainDosName(listFile)) FailAsMissing(door_, listPath);
@@ -99,7 +96,7 @@ class Search {
   bool ShowLastPage() {
     DoorCall& call = door_.call;
     if (matches_ == 0) return true;
-    call.mixedDirPage = 1;
+    call.mixedDirPage = true;
     ShowTimedMessage(door_, "@X02<End of Search>@X04", 0, 19, 64);
     for (int p = matches_; p < DoorCall::kPagePlaces; ++p) call.filePage[p] = BlankFilePlace();
     return ShowPage();
@@ -132,31 +129,29 @@ class Search {
     while (lines_.Next(&line)) {
       if (!LineHolds(line, text_)) continue;
       // The flag marks the line as counted while its page is in the menu.
-      call.mixedDirPage = 1;
+      call.mixedDirPage = true;
       FilePlace& place = call.filePage[matches_];
       place = ListLinePlace(line);
       place.letter = std::string(1, static_cast<char>(kLetterBase + matches_ + 1));
       place.dirPath = dirPath;
       ++matches_;
-      Print(door_, "@X4FFiles found:@X4A <" + text::NumberText(matches_) + "> ", 2, 23, 10, 4);
+      link::PrintAt(door_.kit, "@X4FFiles found:@X4A <" + text::NumberText(matches_) + "> ", 2, 23, 10, 4);
       if (matches_ == DoorCall::kPagePlaces && !ShowPage()) return false;
-      call.mixedDirPage = 0;
+      call.mixedDirPage = false;
     }
     return true;
   }
 
   // The page and its file menu, again after the tag list view; false after "M".
   bool ShowPage() {
-    std::string& answer = door_.kit.state.inputBuffer;
     for (;;) {
       DrawFilePage(door_);
       matches_ = 0;
-      FileMenu(door_);
+      const std::string answer = FileMenu(door_);
       menuRan_ = true;
       if (answer != "G") return answer != "M";
       ChangeDirOrFail(door_, door_.settings.workDir);
-      link::DisplayFile(door_.kit, kSearchScreen, 0, 0, 0);
-      answer.clear();
+      link::DisplayFile(door_.kit, kSearchScreen);
     }
   }
 
@@ -272,19 +267,19 @@ bool LineHolds(std::string_view line, std::string_view text) {
 
 void SearchDescriptions(Door& door) {
   DoorCall& call = door.call;
-  link::DisplayFile(door.kit, kSearchScreen, 0, 0, 0);
+  link::DisplayFile(door.kit, kSearchScreen);
   const std::string answer = AskAt(door, "Enter TEXT @X02<Max. 8 Char>@X04 to Search, @X05<Enter for Abort>:@X04 ",
                                    8, 20, 2, 4, kTextKeys);
   if (answer.empty()) return;
   const std::string searched = text::TrimBoth(answer);
   door.kit.state.inputBuffer.clear();
-  call.mixedDirPage = 0;
+  call.mixedDirPage = false;
 
   Search search(door, searched);
-  if (search.ScanDisc() && search.ShowLastPage() && search.matches() == 0 && call.mixedDirPage == 0)
+  if (search.ScanDisc() && search.ShowLastPage() && search.matches() == 0 && !call.mixedDirPage)
     ShowTimedMessage(door, "Sorry, seems to be No or No More @X02" + link::Literal(searched) + "@X04 here...", 3, 21,
                      2);
-  call.mixedDirPage = 0;
+  call.mixedDirPage = false;
   ChangeDirOrFail(door, door.settings.workDir);
 }
 

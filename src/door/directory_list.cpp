@@ -32,24 +32,22 @@ Place PlaceOnPage(int p) {
   return {p - 11, 41, 47};
 }
 
-void Print(Door& door, std::string_view text, int row, int col, int fg, int bg = 0) {
-  link::PrintAt(door.kit, text, row, col, fg, bg);
-}
 
 void DrawDirectory(Door& door, int p, int n, std::string_view title) {
   Place place = PlaceOnPage(p);
-  Print(door, text::NumberText(n), place.row, place.numberCol, 2);
-  Print(door, text::PadOrCut(title, kTitleWidth), place.row, place.titleCol, 3);
+  link::PrintAt(door.kit, text::NumberText(n), place.row, place.numberCol, 2, 0);
+  link::PrintAt(door.kit, text::PadOrCut(title, kTitleWidth), place.row, place.titleCol, 3, 0);
 }
 
 void BlankPlace(Door& door, int p) {
   Place place = PlaceOnPage(p);
-  Print(door, "   ", place.row, place.numberCol, 2);
-  Print(door, std::string(kTitleWidth, ' '), place.row, place.titleCol, 3);
+  link::PrintAt(door.kit, "   ", place.row, place.numberCol, 2, 0);
+  link::PrintAt(door.kit, std::string(kTitleWidth, ' '), place.row, place.titleCol, 3, 0);
 }
 
-// The header into cdHeader and its parts; dirCount from the number of items.
-void ReadIndexSummary(Door& door) {
+// The header into cdHeader and its parts; returns the number of directories,
+// from the number of items.
+int16_t ReadIndexSummary(Door& door) {
   DoorCall& call = door.call;
   host::File file;
   OpenOrFail(door, call.currentCd.indexFile, "I", &file);
@@ -60,45 +58,48 @@ void ReadIndexSummary(Door& door) {
   }
   file.Close();
   SplitCdHeader(door, call.cdHeader);
-  call.dirCount = text::ToInt16((items - 1) / 3.0);
+  return text::ToInt16((items - 1) / 3.0);
 }
 
-// The caller's entry after a page; true when it ends the list.
-bool ReadEntry(Door& door) { return !AskAt(door, "", 3, 19, 57, 4, "1234567890Mm").empty(); }
+// The caller's entry after a page; any but "" ends the list.
+std::string ReadEntry(Door& door) { return AskAt(door, "", 3, 19, 57, 4, "1234567890Mm"); }
 
 }  // namespace
 
-void ShowDirectoryList(Door& door) {
-  DoorCall& call = door.call;
-  door.kit.state.inputBuffer.clear();
-  Print(door, call.currentCd.name + ":", 2, 23, 10, 4);
-  ReadIndexSummary(door);
+DirectoryAnswer ShowDirectoryList(Door& door) {
+  const DoorCall& call = door.call;
+  DirectoryAnswer answer;
+  link::PrintAt(door.kit, call.currentCd.name + ":", 2, 23, 10, 4);
+  const int16_t dirCount = answer.dirCount = ReadIndexSummary(door);
 
   host::File index;
   OpenIndexAt(door, call.currentCd.indexFile, 1, &index);
   int p = 0;
   int page = 0;
-  for (int n = 1; n <= call.dirCount; ++n) {
+  for (int n = 1; n <= dirCount; ++n) {
     text::ReadItem(index);  // the list file
     text::ReadItem(index);  // the path
     std::string title = text::ReadItem(index);
     DrawDirectory(door, ++p, n, title);
 
-    const bool last = n == call.dirCount;
+    const bool last = n == dirCount;
     if (last)
       for (int empty = p + 1; empty <= kPagePlaces; ++empty) BlankPlace(door, empty);
     const bool fullPage = p == kPagePlaces;
     if (fullPage) {
       ++page;
       p = 0;
-      ShowTimedNotice(door, "<Total DIRs: " + text::NumberText(call.dirCount) +
+      ShowTimedNotice(door, "<Total DIRs: " + text::NumberText(dirCount) +
                                 ">, <Screen Page: " + text::NumberText(page) + ">",
                       0, 20, 3);
     }
     if (last) ShowTimedMessage(door, "<End of List>", 0, 20, 63);
-    if ((fullPage || last) && (ReadEntry(door) || last)) break;
+    if (!fullPage && !last) continue;
+    answer.entry = ReadEntry(door);
+    if (!answer.entry.empty() || last) break;
   }
   index.Close();
+  return answer;
 }
 
 }  // namespace kesl::door

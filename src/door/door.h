@@ -66,12 +66,11 @@ struct DoorCall {
   std::string cdType;
   int32_t cdNumber = 0;
   std::string cdListDir;
-  int16_t dirCount = 0;
   std::string dirListFile;
   std::string dirPath;
   std::string dirTitle;
-  int requestMode = 0;
-  int requestMade = 0;
+  bool requestMode = false;  // the caller is making an off-line request
+  bool requestMade = false;  // an archive went on the request list in this pass
   std::string requestListName;
   int32_t requestedBytes = 0;
   std::string callerCode;
@@ -80,14 +79,9 @@ struct DoorCall {
   float minutesLeft = 0;
   std::string errorText;   // "" or "Error: " + the error number in number text form
   std::string errorDetail; // "" or the error with the operation and file that failed, for the sysop
-  int graphicsForced = 0;
-  int carrierGone = 0;
-  int blacklisted = 0;
-  int lockBusy = 0;
+  bool graphicsForced = false;  // the door turned ANSI on for a caller without it
   std::array<FilePlace, kPagePlaces> filePage;
-  int mixedDirPage = 0;
-  int32_t fileBytes = 0;    // the size of the file in hand during a transfer
-  std::string minutesText;  // the last transfer-time estimate
+  bool mixedDirPage = false;  // a page of search results: each place has its own directory
 };
 
 // The door: the kit and the dialogue's records for one call.

@@ -32,7 +32,7 @@ void OpenOrFail(Door& door, std::string_view path, std::string_view mode, host::
   const std::string operation = std::string("opening ") + std::string(path) + " " + OpenPurpose(*fileMode);
   if (*fileMode == host::FileMode::kInput) {
     // The kit's open tells the caller about a missing input file.
-    if (!link::OpenFile(door.kit, path, mode, 1, recLen, file))
+    if (!link::OpenFile(door.kit, path, mode, recLen, file))
       throw host::RunTimeError(host::run_time::kFileNotFound, operation);
     return;
   }

@@ -10,14 +10,10 @@ namespace kesl::door {
 namespace {
 
 void ShowTimed(Door& door, std::string_view text, double seconds, int row, int col, int fg) {
-  int atRow = row;
-  int atCol = col;
-  link::PrintAt(door.kit, text, atRow, atCol, fg, 0);
+  link::PrintAt(door.kit, text, row, col, fg, 0);
   if (seconds <= 0) return;
   link::Delay(door.kit, seconds);
-  int endRow = row;
-  int endCol = col + static_cast<int>(text.size());
-  link::Locate(door.kit, endRow, endCol);
+  link::Locate(door.kit, row, col + static_cast<int>(text.size()));
   link::EraseToColumn(door.kit, col);
 }
 
@@ -37,17 +33,17 @@ void ShowTimedNotice(Door& door, std::string&& text, double seconds, int row, in
   ShowTimedNotice(door, notice, seconds, row, col);
 }
 
-void ShowMinutesLeft(Door& door, int row, int col) {
-  door.call.minutesLeft = static_cast<float>(link::MinutesLeft(door.kit));
-  link::PrintAt(door.kit, "<" + text::NumberTextSingle(door.call.minutesLeft) + " min. left >", row, col, 9, 0);
+float ShowMinutesLeft(Door& door, int row, int col) {
+  const float minutes = static_cast<float>(link::MinutesLeft(door.kit));
+  door.call.minutesLeft = minutes;
+  link::PrintAt(door.kit, "<" + text::NumberTextSingle(minutes) + " min. left >", row, col, 9, 0);
+  return minutes;
 }
 
-void CheckCarrierAfterTransfer(Door& door) {
-  door.call.carrierGone = 0;
-  if (!link::CarrierPresent(door.kit) && door.kit.state.connectRate > 1) {
-    door.call.carrierGone = 1;
-    LogDoorError(door, "User Dropped Carrier.");
-  }
+bool CheckCarrierAfterTransfer(Door& door) {
+  if (link::CarrierPresent(door.kit) || door.kit.state.connectRate <= 1) return false;
+  LogDoorError(door, "User Dropped Carrier.");
+  return true;
 }
 
 int FindNthChar(std::string_view text, char ch, int n) {

@@ -17,11 +17,12 @@ void ShowTimedMessage(Door& door, std::string_view text, double seconds, int row
 void ShowTimedNotice(Door& door, std::string& text, double seconds, int row, int col);
 void ShowTimedNotice(Door& door, std::string&& text, double seconds, int row, int col);
 
-// "< N min. left >" at row, col in light blue; minutesLeft is updated.
-void ShowMinutesLeft(Door& door, int row, int col);
+// "< N min. left >" at row, col in light blue. Returns the minutes shown,
+// which minutesLeft keeps for the caller statistics.
+float ShowMinutesLeft(Door& door, int row, int col);
 
-// carrierGone := 1, with an error-log line, when a remote caller's carrier is gone.
-void CheckCarrierAfterTransfer(Door& door);
+// True, with an error-log line, when a remote caller's carrier is gone.
+[[nodiscard]] bool CheckCarrierAfterTransfer(Door& door);
 
 // The position (from 1) of the n-th occurrence of ch in text; 0 when there are fewer.
 int FindNthChar(std::string_view text, char ch, int n);

@@ -59,10 +59,8 @@ bool NextEntry(host::File& file, std::string* line) {
 
 // The screen file and the directory's title, drawn before the first page and after the tag list view.
 void DrawListFrame(Door& door, std::string_view title) {
-  link::DisplayFile(door.kit, door.call.requestMode == 1 ? "FILEREQ.ANS" : "FILEDESC.ANS", 0, 0, 0);
-  int row = 2;
-  int col = 16;
-  link::PrintAt(door.kit, "@X4A" + std::string(title), row, col, 0, 0);
+  link::DisplayFile(door.kit, door.call.requestMode ? "FILEREQ.ANS" : "FILEDESC.ANS");
+  link::PrintAt(door.kit, "@X4A" + std::string(title), 2, 16, 0, 0);
 }
 
 [[noreturn]] void ListFileMissing(Door& door, const std::string& listPath) {
@@ -78,15 +76,17 @@ class PageShow {
  public:
   PageShow(Door& door, int lineTotal) : door_(door), lineTotal_(lineTotal) {}
 
-  void Run(int entriesRead) {
+  // The file menu's answer: "M", "G" or "".
+  std::string Run(int entriesRead) {
     ++page_;
     ShowTimedNotice(door_, "<Total Lines: " + text::NumberText(lineTotal_) + ">, <Screen Page: " +
                                text::NumberText(page_) + ">",
                     0, 20, 3);
     DrawFilePage(door_);
     if (entriesRead == lineTotal_) ShowTimedMessage(door_, "<End of List>", 0, 20, 63);
-    FileMenu(door_);
+    std::string answer = FileMenu(door_);
     ChangeDirOrFail(door_, door_.call.cdListDir);
+    return answer;
   }
 
  private:
@@ -118,10 +118,8 @@ FilePlace BlankFilePlace() {
   return place;
 }
 
-void ShowFileList(Door& door, std::string_view listFile, std::string_view /*dirPath*/, std::string_view title) {
+void ShowFileList(Door& door, std::string_view listFile, std::string_view title) {
   DoorCall& call = door.call;
-  std::string& answer = door.kit.state.inputBuffer;
-  answer.clear();
   SplitCdHeader(door, call.cdHeader);
   DrawListFrame(door, title);
   ChangeDirOrFail(door, call.cdListDir);
@@ -149,7 +147,7 @@ void ShowFileList(Door& door, std::string_view listFile, std::string_view /*dirP
     ++entriesRead;
     if (filled < DoorCall::kPagePlaces) continue;
 
-    show.Run(entriesRead);
+    const std::string answer = show.Run(entriesRead);
     if (answer == "M") {
       left = true;
       break;
@@ -157,7 +155,6 @@ void ShowFileList(Door& door, std::string_view listFile, std::string_view /*dirP
     if (answer == "G") {  // the tag list view covered the screen
       ChangeDirOrFail(door, door.settings.workDir);
       DrawListFrame(door, title);
-      answer.clear();
       ChangeDirOrFail(door, call.cdListDir);
     }
     if (lineTotal == DoorCall::kPagePlaces) break;  // such a list shows its one page twice
@@ -166,7 +163,7 @@ void ShowFileList(Door& door, std::string_view listFile, std::string_view /*dirP
   }
   if (!left) {
     for (int p = filled; p < DoorCall::kPagePlaces; ++p) call.filePage[p] = BlankFilePlace();
-    show.Run(entriesRead);
+    show.Run(entriesRead);  // the list ends whatever the answer
   }
   list.Close();
   ChangeDirOrFail(door, door.settings.workDir);
@@ -179,13 +176,9 @@ void DrawFilePage(Door& door) {
       return "@X02" + place.name + std::string(letterColor) + place.letter + "@X0C" + place.size + "@X03  " +
              place.date + "@X02  " + text::PadOrCut(place.description, kDescriptionWidth);
     };
-    int row = p + 4;
-    int col = 1;
-    link::PrintAt(door.kit, coded(" @X0F"), row, col, 0, 0);
+    link::PrintAt(door.kit, coded(" @X0F"), p + 4, 1, 0, 0);
     if (place.letter != "<") continue;
-    row = p + 4;
-    col = 1;
-    link::PrintAt(door.kit, coded(" @X0D"), row, col, 0, 0);
+    link::PrintAt(door.kit, coded(" @X0D"), p + 4, 1, 0, 0);
   }
 }
 

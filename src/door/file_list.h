@@ -20,10 +20,9 @@ namespace kesl::door {
 
 // Shows the list file `listFile` (in cdListDir) of the directory titled
 // `title` page by page, running FileMenu after each page, until the end of
-// the list or the caller's "M". dirPath is the directory's own path, which
-// the file menu takes from the call. Returns with the work directory
-// current. A missing list file ends the door (error-log line, CloseDoor).
-void ShowFileList(Door& door, std::string_view listFile, std::string_view dirPath, std::string_view title);
+// the list or the caller's "M" (the file menu takes the directory's own
+// path from the call). Returns with the work directory current. A missing list file ends the door (error-log line, CloseDoor).
+void ShowFileList(Door& door, std::string_view listFile, std::string_view title);
 
 // Draws the 14 places of filePage at rows 4 to 17: name green, letter
 // white (a tagged "<" magenta), size light red, date cyan, description green.

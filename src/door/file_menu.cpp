@@ -17,14 +17,12 @@ namespace {
 
 constexpr char kMenuKeys[] = "DdMmTtVvZz";
 
-// The menu key, upper-cased, into inputBuffer.
-void ReadMenuKey(Door& door) {
+// The menu key, upper-cased.
+std::string ReadMenuKey(Door& door) {
   ShowMinutesLeft(door, 19, 62);
-  int row = 19;
-  int col = 58;
-  link::Locate(door.kit, row, col);
+  link::Locate(door.kit, 19, 58);
   link::EraseToColumn(door.kit, 57);
-  AskAt(door, "", 1, 19, 57, 4, kMenuKeys);
+  return AskAt(door, "", 1, 19, 57, 4, kMenuKeys);
 }
 
 // Key D: the tagged archives sent; the allowance shrinks by the bytes
@@ -44,17 +42,14 @@ bool Download(Door& door) {
 
 }  // namespace
 
-void FileMenu(Door& door) {
-  std::string& key = door.kit.state.inputBuffer;
+std::string FileMenu(Door& door) {
   float pageMinutes = 0;  // minutes of the archives tagged in this run
   for (;;) {
-    ReadMenuKey(door);
+    const std::string key = ReadMenuKey(door);
     if (door.call.currentCd.status != "DL") {  // an off-line disc outside request mode
-      if (key != "M" && !key.empty()) {
-        ShowTimedMessage(door, "Sorry, Selected CD is Off-Line... ", 3, 21, 3);
-        key.clear();
-      }
-      return;
+      if (key == "M" || key.empty()) return key;
+      ShowTimedMessage(door, "Sorry, Selected CD is Off-Line... ", 3, 21, 3);
+      return "";
     }
     switch (key.empty() ? '\r' : key.front()) {
       case 'T':
@@ -62,21 +57,17 @@ void FileMenu(Door& door) {
         continue;
       case 'V':
         if (!ShowTagList(door)) continue;
-        key = "G";
-        return;
+        return "G";
       case 'D':
         if (!Download(door)) continue;
-        key = "M";  // back to the main menu
-        return;
+        return "M";  // back to the main menu
       case 'Z':
         ViewArchive(door);
-        key.clear();
-        return;
+        return "";
       case 'M':  // leave the list
-        return;
+        return "M";
       default:  // Enter: the next page
-        key.clear();
-        return;
+        return "";
     }
   }
 }

@@ -28,9 +28,6 @@ constexpr size_t kNameLength = 12;
 constexpr std::string_view kNameKeys =
     "ABCDEFGHIJKLMNOPQRSTUVWXYZabcdefghijklmnopqrstuvwxyz0123456789_-.!#$%&~`";
 
-void Print(Door& door, std::string_view text, int row, int col, int fg, int bg) {
-  link::PrintAt(door.kit, text, row, col, fg, bg);
-}
 
 bool IsZipPath(const std::string& path) { return path.size() >= 3 && path.compare(path.size() - 3, 3, "ZIP") == 0; }
 
@@ -41,7 +38,7 @@ void AskNames(Door& door, const std::string& listPath) {
   for (int prompt = 0;;) {
     AskAt(door, "Archive Name @X02<" + text::NumberText(++prompt) + ">@X04 to DL, <Enter for Start>: ", kNameLength,
           21, 3, 4, kNameKeys);
-    Print(door, std::string(14, ' '), 21, 47, 0, 0);
+    link::PrintAt(door.kit, std::string(14, ' '), 21, 47, 0, 0);
     if (answer.empty()) break;
     host::File list;
     OpenOrFail(door, listPath, "A", &list);
@@ -55,17 +52,10 @@ void AskNames(Door& door, const std::string& listPath) {
 bool SendCopy(Door& door, const std::string& copy) {
   DoorCall& call = door.call;
   link::DoorKit& kit = door.kit;
-  call.fileBytes = static_cast<int32_t>(std::clamp<int64_t>(kit.files.Size(copy), 0, INT32_MAX));
-  EstimateMinutes(door, call.fileBytes);
-  ShowMinutesLeft(door, 14, 62);
-  const double minutes = text::NumericValue(call.minutesText);
-  std::string refusal;
-  if (minutes > call.minutesLeft)
-    refusal = "Transfer Time <@X0F" + text::NumberTextDouble(minutes) + "@X0C> exceeded Remaining Time <@X0F" +
-              text::NumberTextSingle(call.minutesLeft) + "@X0C>";
-  else if (call.fileBytes > call.byteLimit)
-    refusal = "Size of this File <@X0F" + text::NumberText(call.fileBytes) + "@X0C> exceeded Remaining Bytes <@X0F" +
-              text::NumberText(call.byteLimit) + "@X0C>";
+  const int32_t bytes = static_cast<int32_t>(std::clamp<int64_t>(kit.files.Size(copy), 0, INT32_MAX));
+  const double minutes = text::NumericValue(EstimateMinutes(door, bytes));
+  const float minutesLeft = ShowMinutesLeft(door, 14, 62);
+  const std::string refusal = TransferRefusal(minutes, minutesLeft, bytes, call.byteLimit);
   if (!refusal.empty()) {
     ShowTimedMessage(door, refusal, 3, 20, 3);
     kit.files.Delete(copy);
@@ -78,7 +68,7 @@ bool SendCopy(Door& door, const std::string& copy) {
   ShowTimedMessage(door, "Starting Zmodem DownLoad of @X0F" + link::Literal(copy) + "@X02 ...", 0, 22, 3);
   // Only a file the sender delivered is charged and logged.
   if (SendWithZmodem(door, copy) == SendOutcome::kDelivered) {
-    call.byteLimit -= call.fileBytes;
+    call.byteLimit -= bytes;
     WriteActivityLog(door, "# " + LogStamp(door) + " KESL v1.2b, GlobalDownLoad: " + copy);
   }
   if (kit.state.connectRate != 0) kit.files.Delete(copy);  // a local call keeps it
@@ -104,7 +94,7 @@ bool FetchName(Door& door, const std::string& name) {
     text::ReadItem(index);  // the list file
     const std::string path = text::ReadItem(index);
     text::ReadItem(index);  // the title
-    Print(door, "<Dir: " + text::NumberText(++directory) + ">", 21, 65, 9, 0);
+    link::PrintAt(door.kit, "<Dir: " + text::NumberText(++directory) + ">", 21, 65, 9, 0);
     const std::string dirPath = text::TrimBoth(call.currentCd.driveRoot + path);
     const std::string candidate = dirPath + "\\" + name;
     notFound = false;
@@ -140,7 +130,6 @@ void GlobalDownload(Door& door) {
   DoorCall& call = door.call;
   link::DoorKit& kit = door.kit;
   std::string& answer = kit.state.inputBuffer;
-  TransferLineSpeed(door);
   ShowMinutesLeft(door, 14, 62);
   if (call.selectedCd == 0 || call.selectedCd > door.settings.cdCount) {
     ShowTimedMessage(door, "You didn't select any available CD... ", 3, 21, 3);

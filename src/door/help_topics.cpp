@@ -50,7 +50,7 @@ void ShowHelp(Door& door) {
   }
   link::ClearScreen(door.kit);
   door.kit.state.allowedChars = std::string(kPromptKeys);
-  link::DisplayFile(door.kit, path, 0, 0, 1);
+  link::DisplayFile(door.kit, path, {.waitAtEnd = true});
 }
 
 }  // namespace kesl::door

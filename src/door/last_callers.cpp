@@ -116,7 +116,7 @@ void UpdateLastCallers(Door& door) {
 
 void ShowLastCallers(Door& door) {
   EnterWorkDirectory(door);
-  link::DisplayFile(door.kit, "LAST10C.ANS", 0, 0, 0);
+  link::DisplayFile(door.kit, "LAST10C.ANS");
   ShowMinutesLeft(door, 15, 62);
   int count = ReadCount(door);
   if (count > 0 && door.kit.files.Exists(kListFile)) {
@@ -125,13 +125,11 @@ void ShowLastCallers(Door& door) {
     std::string r;
     for (int k = 1; k <= count; ++k) {
       list.ReadRecord(k, &r);
-      int row = k + 3;
-      int col = 11;
       // The entries are the callers' data: shown as they are, never as codes.
       link::PrintAt(door.kit,
                     "@X03 Node:@X13" + link::Literal(r.substr(44, 2)) + "@X02  " + link::Literal(r.substr(0, 10)) +
                         "  @X0F" + link::Literal(r.substr(10, 8)) + "  @X1F" + link::Literal(r.substr(18, 26)),
-                    row, col, 10, 0);
+                    k + 3, 11, 10, 0);
     }
   }
   link::CallState& state = door.kit.state;

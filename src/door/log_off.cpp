@@ -49,18 +49,18 @@ void LogOff(Door& door) {
     EnterWorkDirectoryIfKnown(door);
     WriteActivityLog(door, "- " + LogStamp(door) + " KESL v1.2b, " + door.call.errorText +
                                " Log-Off: " + door.kit.caller.userName);
-    if (door.call.graphicsForced == 1) door.kit.state.ansiLevel = 0;
+    if (door.call.graphicsForced) door.kit.state.ansiLevel = 0;
     // A request pass left through the menu instead of "More Requests ? "
     // still hands its requests to the server.
-    if (door.call.requestMade == 1) {
+    if (door.call.requestMade) {
       AppendUserRequest(door);
-      door.call.requestMade = 0;
+      door.call.requestMade = false;
     }
     // Without KESL.CFG there is no work directory to post from.
     if (door.settingsRead) SendSysopRequestMail(door);
   } catch (const host::RunTimeError& failure) {
     // The call ends in order all the same: the drop file still goes back to the board.
-    if (door.call.graphicsForced == 1) door.kit.state.ansiLevel = 0;
+    if (door.call.graphicsForced) door.kit.state.ansiLevel = 0;
     KeepForSysop(door, failure);
     try {
       LogDoorError(door, "System " + SysopErrorText(failure));

@@ -52,7 +52,7 @@ void SearchKey(Door& door) {
 void OfflineRequestKey(Door& door) {
   if (door.settings.requestLevel <= door.kit.caller.securityLevel) {
     OfflineRequestDialogue(door);
-    if (door.call.requestMode == 1) ChooseDirectory(door);
+    if (door.call.requestMode) ChooseDirectory(door);
     return;
   }
   ShowTimedMessage(door, "Your Level <@X0F" + LevelText(door) +
@@ -80,18 +80,18 @@ void ChooseDirectory(Door& door) {
       ShowTimedMessage(door, "You didn't select any available CD... ", 3, 15, 2);
       return;
     }
-    link::DisplayFile(door.kit, "CDDIRS.ANS", 0, 0, 0);
-    ShowDirectoryList(door);
+    link::DisplayFile(door.kit, "CDDIRS.ANS");
+    const DirectoryAnswer answer = ShowDirectoryList(door);
     // The entry holds at most three digits (or M): its value cannot overflow.
-    double k = text::RoundHalfEven(text::NumericValue(door.kit.state.inputBuffer));
-    if (k <= 0 || k > call.dirCount)
+    double k = text::RoundHalfEven(text::NumericValue(answer.entry));
+    if (k <= 0 || k > answer.dirCount)
       ShowTimedMessage(door, "You didn't select any CD-Rom Directory... ", 3, 21, 3);
     else
       ReadDirectoryEntry(door, static_cast<int>(k));
     if (call.dirListFile.empty()) return;
-    ShowFileList(door, call.dirListFile, call.dirPath, call.dirTitle);
+    ShowFileList(door, call.dirListFile, call.dirTitle);
 
-    if (call.requestMode == 1) {
+    if (call.requestMode) {
       ShowMinutesLeft(door, 19, 62);
       if (AskAt(door, "More Requests ? ", 1, 19, 3, 12, "YyNn") == "Y") {
         SelectCd(door);
@@ -99,11 +99,11 @@ void ChooseDirectory(Door& door) {
         call.dirListFile.clear();
         continue;
       }
-      if (call.requestMade == 1) {
+      if (call.requestMade) {
         AppendUserRequest(door);
-        call.requestMade = 0;
+        call.requestMade = false;
       }
-      call.requestMode = 0;
+      call.requestMode = false;
       call.requestedBytes = 0;
       call.selectedCd = 0;
     }
@@ -125,7 +125,7 @@ void MainMenu(Door& door) {
   for (;;) {
     EnterWorkDirectory(door);
     link::ClearScreen(door.kit);
-    link::DisplayFile(door.kit, "KESLMAIN.ANS", 1, 0, 0);
+    link::DisplayFile(door.kit, "KESLMAIN.ANS", {.preferGraphics = true});
     ShowMinutesLeft(door, 14, 62);
     std::string key = AskAt(door, " ", 1, 14, 15, 3, kMenuKeys);
     if (key == "R") LogOff(door);

@@ -26,7 +26,7 @@ void StartNewRequest(Door& door) {
                    "Your Request is limited to @X0F" + text::TrimBoth(text::NumberText(call.byteLimit)) +
                        "@X0C Bytes...",
                    5, 16, 2);
-  call.requestMode = 1;
+  call.requestMode = true;
   SelectCd(door);
   call.currentCd.status = "DL";  // so that the file menu lets the caller tag on the off-line disc
 }
@@ -34,8 +34,7 @@ void StartNewRequest(Door& door) {
 // No files wait: a new request, or the old one kept or replaced.
 void OfferRequest(Door& door) {
   DoorCall& call = door.call;
-  CheckRequestLock(door);
-  if (call.lockBusy == 1) return;
+  if (CheckRequestLock(door)) return;
   const std::string requestList = WorkFile(door, call.requestListName);
   const bool requestPending = door.kit.files.Exists(requestList);
   if (requestPending) ShowTimedMessage(door, "Sorry, there are @X0FNo Files@X0C waiting for you...", 5, 15, 2);
@@ -47,12 +46,11 @@ void OfferRequest(Door& door) {
                                  "Make <@X0FN@X0C>ew Request ? ",
                                  "NnEe");
   if (answer == "E") {
-    call.requestMode = 0;
+    call.requestMode = false;
     return;
   }
   if (answer != "N") return;
-  CheckRequestLock(door);
-  if (call.lockBusy == 1) return;
+  if (CheckRequestLock(door)) return;
   exchange::DeleteShared(door.kit.files, requestList);
   if (RemoveUserRequest(door)) StartNewRequest(door);
 }
@@ -61,11 +59,9 @@ void OfferRequest(Door& door) {
 
 void OfflineRequestDialogue(Door& door) {
   DoorCall& call = door.call;
-  CheckRequestLock(door);
-  if (call.lockBusy == 1) return;
-  TransferLineSpeed(door);
+  if (CheckRequestLock(door)) return;
   call.requestListName = exchange::RequestListName(call.callerCode);
-  door.kit.state.carrierCheckOff = 0;
+  door.kit.state.carrierCheckOff = false;
   EnterWorkDirectory(door);
 
   if (door.kit.files.Exists(WorkFile(door, exchange::WaitingListName(call.callerCode)))) {
@@ -76,7 +72,7 @@ void OfflineRequestDialogue(Door& door) {
   } else {
     OfferRequest(door);
   }
-  door.kit.state.carrierCheckOff = 1;
+  door.kit.state.carrierCheckOff = true;
 }
 
 }  // namespace kesl::door

@@ -40,15 +40,14 @@ bool RemoveLinesWithField(Door& door, std::string_view sharedName, std::string_v
 std::string WorkFile(const Door& door, const std::string& name) { return door.settings.workDir + "\\" + name; }
 
 void ShowTryLater(Door& door) {
-  door.call.lockBusy = 1;
   ShowTimedMessage(door, "Try Latter, @X0FProcessing@X0C Data on other Node...", 3, 16, 2);
 }
 
-void CheckRequestLock(Door& door) {
-  door.call.lockBusy = 0;
+bool CheckRequestLock(Door& door) {
   exchange::MarkerSearch search = exchange::FindBusyMarker(door.kit.files, door.settings.workDir);
   for (const std::string& path : search.removed) LogRemovedLeftover(door, path);
   if (search.busy) ShowTryLater(door);
+  return search.busy;
 }
 
 void AppendRequestedFile(Door& door, const std::string& fileName) {
@@ -57,7 +56,7 @@ void AppendRequestedFile(Door& door, const std::string& fileName) {
                                        call.dirPath + "\\" + text::TrimBoth(fileName), DateStamp(door)};
   const std::string list = WorkFile(door, call.requestListName);
   WriteOrFail(list, exchange::AppendRecord(door.kit.files, list, record));
-  call.requestMade = 1;
+  call.requestMade = true;
 }
 
 void AppendUserRequest(Door& door) {

@@ -9,12 +9,12 @@
 
 namespace kesl::door {
 
-// lockBusy := 1, with "Try Latter" shown, while another program holds a
-// busy marker (or the sysop's CODE.OKT exists); leftovers of stopped
-// programs are removed and logged.
-void CheckRequestLock(Door& door);
+// True, with "Try Latter" shown, while another program holds a busy marker
+// (or the sysop's CODE.OKT exists); leftovers of stopped programs are
+// removed and logged either way.
+[[nodiscard]] bool CheckRequestLock(Door& door);
 
-// lockBusy := 1, and "Try Latter" shown.
+// "Try Latter, Processing Data on other Node..." for three seconds.
 void ShowTryLater(Door& door);
 
 // The caller's file `name` ({code}.OLR, {code}.OK ...) in the work directory.

@@ -22,7 +22,7 @@ namespace {
 // end by a signal is logged.
 void BeforeWriteBack(Door& door) {
   link::DoorKit& kit = door.kit;
-  if (door.call.graphicsForced == 1) kit.state.ansiLevel = 0;
+  if (door.call.graphicsForced) kit.state.ansiLevel = 0;
   if (kit.endSignal.empty() || !door.settingsRead) return;
   try {
     LogDoorError(door, "Call Ended by " + kit.endSignal + ".");
@@ -45,17 +45,17 @@ void RunDoor(Door& door, std::string_view commandTail, const std::function<void(
     }
   };
   kit.state.nodeNumber = 0;
-  kit.state.noDisplayAbort = 1;
+  kit.state.noDisplayAbort = true;
   kit.state.programName = "KESL-Rom Door";
   kit.state.programVersion = "v1.2b";
   if (kit.state.ansiLevel == 0) {
     kit.state.ansiLevel = 1;
-    door.call.graphicsForced = 1;
+    door.call.graphicsForced = true;
   }
   kit.hooks.beforeWriteBack = [&door] { BeforeWriteBack(door); };
   door.call.errorText.clear();
-  door.call.requestMade = 0;
-  door.call.requestMode = 0;
+  door.call.requestMade = false;
+  door.call.requestMode = false;
   try {
     link::ClearScreen(kit);
     ReadDoorSettings(door);

@@ -24,9 +24,7 @@ constexpr int kTaggedColor = 13;
 constexpr int kLetterColor = 15;
 
 void PrintLetter(Door& door, int place, const std::string& letter, int color) {
-  int row = place + 3;
-  int col = kLetterCol;
-  link::PrintAt(door.kit, letter, row, col, color, 0);
+  link::PrintAt(door.kit, letter, place + 3, kLetterCol, color, 0);
 }
 
 // In request mode the archive goes on the caller's request list instead of
@@ -38,12 +36,13 @@ bool RequestArchive(Door& door, const FilePlace& place) {
 
 // The checks of one tag and its entry in the tag files (or the request list);
 // false when refused, with the refusal shown.
-bool AcceptTag(Door& door, const FilePlace& place, float pageMinutes) {
+// minutes is the archive's own estimate, kept with its tag.
+bool AcceptTag(Door& door, const FilePlace& place, float pageMinutes, float minutesLeft, const std::string& minutes) {
   DoorCall& call = door.call;
-  if (pageMinutes > call.minutesLeft) {
+  if (pageMinutes > minutesLeft) {
     ShowTimedMessage(door,
                      "Transfer Time <" + text::NumberTextSingle(pageMinutes) + "> exceeded Remaining Time <" +
-                         text::NumberTextSingle(call.minutesLeft) + ">",
+                         text::NumberTextSingle(minutesLeft) + ">",
                      3, 22, 3);
     return false;
   }
@@ -60,8 +59,8 @@ bool AcceptTag(Door& door, const FilePlace& place, float pageMinutes) {
     ReportMissingArchive(door, text::TrimBoth(call.dirPath) + "\\" + text::TrimBoth(place.name));
     return false;
   }
-  if (call.requestMode == 1) return RequestArchive(door, place);
-  return AddTag(door, call.dirPath, place.name, place.size, call.minutesText);
+  if (call.requestMode) return RequestArchive(door, place);
+  return AddTag(door, call.dirPath, place.name, place.size, minutes);
 }
 
 }  // namespace
@@ -81,45 +80,42 @@ bool AddTag(Door& door, const std::string& dirPath, const std::string& name, con
   return true;
 }
 
-int PickPageArchive(Door& door) {
+PagePick PickPageArchive(Door& door) {
   DoorCall& call = door.call;
   const std::string letter =
       AskAt(door, "Enter @X0FLETTER@X02 (white colored) to TAG desired Archive : ", 1, 21, 3, 2, kPageLetters);
-  if (letter.empty()) return 0;
+  if (letter.empty()) return {};
   for (int p = 0; p < DoorCall::kPagePlaces; ++p) {
     FilePlace& entry = call.filePage[p];
     if (entry.letter != letter) continue;
     entry.letter = "<";
     PrintLetter(door, p + 1, entry.letter, kTaggedColor);
-    if (call.mixedDirPage == 1) call.dirPath = call.currentCd.driveRoot + text::TrimRight(entry.dirPath);
-    return p + 1;
+    if (call.mixedDirPage) call.dirPath = call.currentCd.driveRoot + text::TrimRight(entry.dirPath);
+    return {p + 1, letter};
   }
-  return 0;
+  return {};
 }
 
 void EraseLetterPrompt(Door& door) {
-  int row = 21;
-  int col = 79;
-  link::Locate(door.kit, row, col);
+  link::Locate(door.kit, 21, 79);
   link::EraseToColumn(door.kit, 3);
 }
 
 void TagPageArchive(Door& door, float& pageMinutes) {
   DoorCall& call = door.call;
-  const int place = PickPageArchive(door);
+  const auto [place, letter] = PickPageArchive(door);
   if (place > 0) {
     FilePlace& entry = call.filePage[place - 1];
-    const std::string letter = door.kit.state.inputBuffer;
     const float minutesBefore = pageMinutes;
     const int32_t bytesBefore = call.requestedBytes;
 
     const int32_t size = text::ToInt32(text::NumericValue(entry.size));
-    EstimateMinutes(door, size);
-    pageMinutes += static_cast<float>(text::NumericValue(call.minutesText));
+    const std::string minutes = EstimateMinutes(door, size);
+    pageMinutes += static_cast<float>(text::NumericValue(minutes));
     // A total beyond 32 bits is a run-time error (overflow).
     call.requestedBytes = text::ToInt32(static_cast<double>(call.requestedBytes) + size);
-    ShowMinutesLeft(door, 19, 62);
-    if (!AcceptTag(door, entry, pageMinutes)) {
+    const float minutesLeft = ShowMinutesLeft(door, 19, 62);
+    if (!AcceptTag(door, entry, pageMinutes, minutesLeft, minutes)) {
       entry.letter = letter;
       PrintLetter(door, place, letter, kLetterColor);
       pageMinutes = minutesBefore;

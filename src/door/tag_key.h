@@ -16,12 +16,17 @@ namespace kesl::door {
 bool AddTag(Door& door, const std::string& dirPath, const std::string& name, const std::string& size,
             const std::string& minutes);
 
+// The place of the file page the caller picked, and the letter it had.
+struct PagePick {
+  int place = 0;  // from 1; 0 when no place holds the letter
+  std::string letter;
+};
+
 // Asks for a page letter ("Enter LETTER ... : ", row 21); the place holding
-// it (from 1; 0 when none does, a tagged "<" never does) is marked "<" in
-// magenta at row place + 3, col 14, and on a page of search results dirPath
-// becomes the drive root + the entry's own path. Used by tagging and the
-// archive view.
-int PickPageArchive(Door& door);
+// it (a tagged "<" never does) is marked "<" in magenta at row place + 3,
+// col 14, and on a page of search results dirPath becomes the drive root +
+// the entry's own path. Used by tagging and the archive view.
+PagePick PickPageArchive(Door& door);
 
 // Erases the letter prompt (row 21, col 3 to 79).
 void EraseLetterPrompt(Door& door);

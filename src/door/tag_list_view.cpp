@@ -29,11 +29,9 @@ size_t DrawTagList(Door& door) {
   for (int n = 1; n <= kMaxTags; ++n) {
     const TagRecord tag = ReadTag(door, n);
     const bool left = n <= kPlacesPerColumn;
-    int row = left ? n + 3 : n - 11;
-    int col = left ? 11 : 47;
+    const int row = left ? n + 3 : n - 11;
+    const int col = left ? 11 : 47;
     link::PrintAt(door.kit, std::string(28, ' '), row, col, 2, 0);
-    row = left ? n + 3 : n - 11;
-    col = left ? 11 : 47;
     link::PrintAt(door.kit, tag.name + tag.size + tag.minutes, row, col, 2, 0);
     minutes = text::RoundHalfEven(minutes + text::NumericValue(tag.minutes));
     bytes = text::ToInt32(static_cast<double>(bytes) + text::NumericValue(tag.size));
@@ -47,9 +45,7 @@ size_t DrawTagList(Door& door) {
 
 // The previous totals notice rubbed out, so that a shorter one leaves no tail.
 void EraseNotice(Door& door, size_t length) {
-  int row = kNoticeRow;
-  int col = kNoticeCol + static_cast<int>(length);
-  link::Locate(door.kit, row, col);
+  link::Locate(door.kit, kNoticeRow, kNoticeCol + static_cast<int>(length));
   link::EraseToColumn(door.kit, kNoticeCol);
 }
 
@@ -61,7 +57,7 @@ bool ShowTagList(Door& door) {
     return false;
   }
   ChangeDirOrFail(door, door.settings.workDir);
-  link::DisplayFile(door.kit, "TFILES.ANS", 0, 0, 0);
+  link::DisplayFile(door.kit, "TFILES.ANS");
   ChangeDirOrFail(door, door.settings.workDir + door.call.nodeDir);
   int count = ReadTagCount(door);
   for (;;) {

@@ -72,12 +72,10 @@ Outcome TransferTag(Door& door, const TagRecord& tag) {
     CommentArchive(door, copy);
   }
 
-  DoorCall& call = door.call;
-  int64_t size = std::clamp<int64_t>(kit.files.Size(copy), 0, INT32_MAX);
-  call.fileBytes = static_cast<int32_t>(size);
-  EstimateMinutes(door, call.fileBytes);
-  ShowMinutesLeft(door, 19, 62);
-  const std::string stop = TransferRefusal(door);
+  const int32_t bytes = static_cast<int32_t>(std::clamp<int64_t>(kit.files.Size(copy), 0, INT32_MAX));
+  const double minutes = text::NumericValue(EstimateMinutes(door, bytes));
+  const float minutesLeft = ShowMinutesLeft(door, 19, 62);
+  const std::string stop = TransferRefusal(minutes, minutesLeft, bytes, door.call.byteLimit);
   if (!stop.empty()) {
     ShowTimedMessage(door, stop, 3, 21, 3);
     kit.files.Delete(copy);
@@ -86,11 +84,12 @@ Outcome TransferTag(Door& door, const TagRecord& tag) {
 
   ShowTimedMessage(door, "Starting Zmodem DownLoad of @X0F" + link::Literal(tag.name) + "@X02 ...", 0, 21, 3);
   // Only a file the sender delivered is a download.
-  const bool delivered = RunZmodemSender(door, copy) == SendOutcome::kDelivered;
+  const SendResult sent = RunZmodemSender(door, copy);
+  const bool delivered = sent.outcome == SendOutcome::kDelivered;
   if (delivered) WriteActivityLog(door, "# " + LogStamp(door) + " KESL v1.2b, DownLoad: " + copy);
   if (kit.state.connectRate != 0) kit.files.Delete(copy);
   // The caller hung up: the call ends, with neither copy nor tag left behind.
-  if (call.carrierGone == 1) link::CarrierLossExit(kit);
+  if (sent.callerHungUp) link::CarrierLossExit(kit);
   return delivered ? Outcome::kDelivered : Outcome::kNext;
 }
 
@@ -105,50 +104,46 @@ void ReportMissingArchive(Door& door, const std::string& path) {
   ShowTimedMessage(door, "Transfering Error: @X0F" + link::Literal(path) + "@X02 Not Exist...    ", 5, 21, 3);
 }
 
-SendOutcome RunZmodemSender(Door& door, const std::string& path) {
-  const std::string command = "DSZ port " + text::NumberText(door.kit.state.portNumber) + " ha both sz -r " + path;
+SendResult RunZmodemSender(Door& door, const std::string& path) {
+  // A local call sends on port 1.
+  const link::CallState& state = door.kit.state;
+  const int port = state.connectRate != 0 ? state.portNumber : 1;
+  const std::string command = "DSZ port " + text::NumberText(port) + " ha both sz -r " + path;
   host::CommandResult sent = RunOutsideProgram(door, command);
   if (!sent.ran) ShowTimedMessage(door, "Transfering Error: @X0FZmodem sender@X02 could not be started...    ", 5, 21, 3);
-  CheckCarrierAfterTransfer(door);
-  if (!sent.ran) return SendOutcome::kNotStarted;
-  return Succeeded(sent) ? SendOutcome::kDelivered : SendOutcome::kNotDelivered;
+  const bool hungUp = CheckCarrierAfterTransfer(door);
+  if (!sent.ran) return {SendOutcome::kNotStarted, hungUp};
+  return {Succeeded(sent) ? SendOutcome::kDelivered : SendOutcome::kNotDelivered, hungUp};
 }
 
-std::string TransferRefusal(Door& door) {
-  const DoorCall& call = door.call;
-  const double minutes = text::NumericValue(call.minutesText);
-  if (minutes > call.minutesLeft)
+std::string TransferRefusal(double minutes, float minutesLeft, int32_t bytes, int32_t byteLimit) {
+  if (minutes > minutesLeft)
     return "Transfer Time <@X0F" + text::NumberTextDouble(minutes) + "@X0C> exceeded Remaining Time <@X0F" +
-           text::NumberTextSingle(call.minutesLeft) + "@X0C>";
-  if (call.fileBytes > call.byteLimit)
-    return "Size of this File <@X0F" + text::NumberText(call.fileBytes) + "@X0C> exceeded Remaining Bytes <@X0F" +
-           text::NumberText(call.byteLimit) + "@X0C>";
+           text::NumberTextSingle(minutesLeft) + "@X0C>";
+  if (bytes > byteLimit)
+    return "Size of this File <@X0F" + text::NumberText(bytes) + "@X0C> exceeded Remaining Bytes <@X0F" +
+           text::NumberText(byteLimit) + "@X0C>";
   return "";
 }
 
-int32_t TransferLineSpeed(Door& door) {
-  link::CallState& state = door.kit.state;
-  if (state.connectRate != 0) return state.connectRate;
-  state.portNumber = 1;
-  return kLocalLineSpeed;
+int32_t TransferLineSpeed(const Door& door) {
+  const int32_t connectRate = door.kit.state.connectRate;
+  return connectRate != 0 ? connectRate : kLocalLineSpeed;
 }
 
-void EstimateMinutes(Door& door, int32_t bytes) {
+std::string EstimateMinutes(const Door& door, int32_t bytes) {
   const double charsPerSecond = text::RoundHalfEven(TransferLineSpeed(door) / 10.0);
   const double minutes = bytes / (charsPerSecond * 60.0);
   const std::string t = text::NumberTextDouble(minutes);
-  if (t.size() >= 3 && t[t.size() - 3] == '-') {  // exponent form: a tiny file
-    door.call.minutesText = " .04";
-    return;
-  }
+  if (t.size() >= 3 && t[t.size() - 3] == '-') return " .04";  // exponent form: a tiny file
   size_t point = t.find('.');
-  door.call.minutesText = point == std::string::npos ? t : t.substr(0, point + 3);
+  return point == std::string::npos ? t : t.substr(0, point + 3);
 }
 
 SendOutcome SendWithZmodem(Door& door, const std::string& path) {
-  SendOutcome outcome = RunZmodemSender(door, path);
-  if (door.call.carrierGone == 1) link::CarrierLossExit(door.kit);
-  return outcome;
+  const SendResult sent = RunZmodemSender(door, path);
+  if (sent.callerHungUp) link::CarrierLossExit(door.kit);
+  return sent.outcome;
 }
 
 void CommentArchive(Door& door, const std::string& path) {
@@ -156,7 +151,6 @@ void CommentArchive(Door& door, const std::string& path) {
 }
 
 int32_t TransferTaggedFiles(Door& door) {
-  TransferLineSpeed(door);
   ChangeDirOrFail(door, door.settings.workDir + door.call.nodeDir);
   const TagListConsumed consumed(door);
   const int count = ReadTagCount(door);

@@ -41,12 +41,12 @@ class NodeCopy {
   std::string path_;
 };
 
-// The line speed of transfers: connectRate, or 14400 on a local call, where
-// portNumber becomes 1 as well.
-int32_t TransferLineSpeed(Door& door);
+// The line speed of transfers: connectRate, or 14400 on a local call.
+int32_t TransferLineSpeed(const Door& door);
 
-// minutesText := the minutes `bytes` take at the line speed.
-void EstimateMinutes(Door& door, int32_t bytes);
+// The minutes `bytes` take at the line speed, in number text form cut to two
+// decimals (" 11.57"); " .04" for a file too small for that form.
+std::string EstimateMinutes(const Door& door, int32_t bytes);
 
 // What the Zmodem sender made of a file, by its exit status.
 enum class SendOutcome {
@@ -55,15 +55,21 @@ enum class SendOutcome {
   kNotStarted,    // it could not be started at all
 };
 
+// What happened when the Zmodem sender ran.
+struct SendResult {
+  SendOutcome outcome;
+  bool callerHungUp;  // a remote caller's carrier was gone when the sender ended
+};
+
 // The Zmodem sender on path through the command interpreter (its error
 // output and a failing status go to the error log); when it could not be
-// started the caller is told. Leaves carrierGone set when a remote caller
-// hung up.
-SendOutcome RunZmodemSender(Door& door, const std::string& path);
+// started the caller is told. A hang-up is logged as well.
+SendResult RunZmodemSender(Door& door, const std::string& path);
 
-// The refusal of the file in hand (fileBytes, its estimate in minutesText)
-// when it does not fit the minutes left or the byte allowance; "" when it fits.
-std::string TransferRefusal(Door& door);
+// The refusal of a file of `bytes` that takes `minutes` when it does not fit
+// the minutes left or the byte allowance (the time is judged first); "" when
+// it fits.
+std::string TransferRefusal(double minutes, float minutesLeft, int32_t bytes, int32_t byteLimit);
 
 // Runs "DSZ port N ha both sz -r " + path through the command interpreter;
 // a remote caller's carrier lost meanwhile ends the door as any carrier loss.

@@ -16,12 +16,13 @@
 #include "link/output.h"
 #include "text/fields.h"
 #include "text/items.h"
+#include "text/numeric_value.h"
 
 namespace kesl::door {
 
 namespace {
 
-enum class Outcome { kNext, kStop };
+enum class Outcome { kNext, kStop, kHungUp };
 
 exchange::WorkingList CallersWorkingList(const Door& door) {
   return exchange::WorkingListOf(door.settings.workDir, door.call.callerCode);
@@ -54,9 +55,7 @@ void DropMissingFile(Door& door, exchange::WorkingList& list, const std::string&
 // The "Starting Zmodem DownLoad" line has served once the sender is done;
 // the messages that follow on its row are shorter.
 void EraseStartingLine(Door& door) {
-  int row = 22;
-  int col = 79;
-  link::Locate(door.kit, row, col);
+  link::Locate(door.kit, 22, 79);
   link::EraseToColumn(door.kit, 3);
 }
 
@@ -71,10 +70,10 @@ Outcome CollectFile(Door& door, exchange::WorkingList& list, const std::string& 
     DropMissingFile(door, list, path);
     return Outcome::kNext;
   }
-  call.fileBytes = static_cast<int32_t>(std::clamp<int64_t>(kit.files.Size(path), 0, INT32_MAX));
-  EstimateMinutes(door, call.fileBytes);
-  ShowMinutesLeft(door, 14, 62);
-  const std::string refusal = TransferRefusal(door);
+  const int32_t bytes = static_cast<int32_t>(std::clamp<int64_t>(kit.files.Size(path), 0, INT32_MAX));
+  const double minutes = text::NumericValue(EstimateMinutes(door, bytes));
+  const float minutesLeft = ShowMinutesLeft(door, 14, 62);
+  const std::string refusal = TransferRefusal(minutes, minutesLeft, bytes, call.byteLimit);
   if (!refusal.empty()) {  // skipped: it stays on the list for a later call
     ShowTimedMessage(door, refusal, 3, 20, 3);
     return Outcome::kNext;
@@ -85,8 +84,10 @@ Outcome CollectFile(Door& door, exchange::WorkingList& list, const std::string& 
   // next file either: the file stays listed and on the disk. After a lost
   // carrier nothing is written to the line (that would end the call before
   // the waiting list is put back).
-  const SendOutcome outcome = RunZmodemSender(door, path);
-  if (outcome == SendOutcome::kNotStarted || call.carrierGone == 1) return Outcome::kStop;
+  const SendResult sent = RunZmodemSender(door, path);
+  if (sent.callerHungUp) return Outcome::kHungUp;
+  if (sent.outcome == SendOutcome::kNotStarted) return Outcome::kStop;
+  const SendOutcome outcome = sent.outcome;
   EraseStartingLine(door);
   // A file the caller did not get (no Zmodem on the caller's side, an
   // abort), and any file of a local call, which has no caller line, stays
@@ -94,24 +95,28 @@ Outcome CollectFile(Door& door, exchange::WorkingList& list, const std::string& 
   if (outcome != SendOutcome::kDelivered || kit.state.connectRate == 0) return Outcome::kNext;
 
   RemoveWaitingLine(door, list, path);
-  call.byteLimit -= call.fileBytes;
+  call.byteLimit -= bytes;
   WriteActivityLog(door, "$ " + LogStamp(door) + " KESL v1.2b, ReqFile DL: " + path);
   ShowMinutesLeft(door, 14, 62);
   kit.files.Delete(path);
   return Outcome::kNext;
 }
 
-// Sends the first `count` paths of the waiting list.
-void CollectListedFiles(Door& door, exchange::WorkingList& list) {
+// Sends the first `count` paths of the waiting list. True when the caller
+// hung up meanwhile.
+bool CollectListedFiles(Door& door, exchange::WorkingList& list) {
   host::File waiting;
   OpenOrFail(door, list.waitingList, "I", &waiting);
   std::string line;
+  Outcome outcome = Outcome::kNext;
   for (int64_t k = 0; k < list.copiedLines && text::ReadLine(waiting, &line); ++k) {
     const std::string path = text::TrimBoth(line);
     if (path.empty()) continue;
-    if (CollectFile(door, list, path) == Outcome::kStop) break;
+    outcome = CollectFile(door, list, path);
+    if (outcome != Outcome::kNext) break;
   }
   waiting.Close();
+  return outcome == Outcome::kHungUp;
 }
 
 }  // namespace
@@ -124,12 +129,12 @@ void CollectWaitingFiles(Door& door) {
   if (started == host::dos_error::kFileNotFound) return;  // the sysop deleted the files meanwhile
   if (started == host::dos_error::kFileExists) return ShowTryLater(door);  // the caller's download on another node
   if (started != 0) FailWith(list.waitingList, started, "copying");
-  CollectListedFiles(door, list);
+  const bool hungUp = CollectListedFiles(door, list);
   int error = exchange::FoldWorkingCopy(kit.files, list);
   LogLeftovers(door, list);
   if (error != 0 && error != host::dos_error::kFileNotFound) FailWith(list.waitingList, error, "putting back");
 
-  if (door.call.carrierGone == 1) return;
+  if (hungUp) return;
   if (kit.files.Size(list.waitingList) > 0) {
     ShowTimedMessage(door, "Don't forget to DL your @X0FFILES@X02 next time...", 5, 22, 3);
     return;
@@ -141,8 +146,7 @@ void CollectWaitingFiles(Door& door) {
 }
 
 void DeclineWaitingFiles(Door& door) {
-  CheckRequestLock(door);
-  if (door.call.lockBusy == 1) return;
+  if (CheckRequestLock(door)) return;
   ShowTimedMessage(door, "OK, in that case, wait until @X0FDELETING@X0C Requested Files...", 5, 15, 2);
   if (!RemoveWaitingEntry(door)) return;
   host::FileSystem& files = door.kit.files;

@@ -26,8 +26,8 @@ bool AbortKeyTyped(DoorKit& kit) {
 }
 
 // Shows the open file; returns when it ends, at "N" or at an abort key.
-void ShowLines(DoorKit& kit, host::File& file, int pause) {
-  bool prompting = pause == 1;
+void ShowLines(DoorKit& kit, host::File& file, bool pause) {
+  bool prompting = pause;
   int count = 0;
   std::string line;
   while (text::ReadLine(file, &line)) {
@@ -35,7 +35,7 @@ void ShowLines(DoorKit& kit, host::File& file, int pause) {
       PrintCoded(kit, line);
       NewLines(kit, 1);
     });
-    if (kit.state.noDisplayAbort == 0 && AbortKeyTyped(kit)) return;
+    if (!kit.state.noDisplayAbort && AbortKeyTyped(kit)) return;
     if (++count < kPageLines) continue;
     count = 0;
     if (!prompting) continue;
@@ -47,19 +47,19 @@ void ShowLines(DoorKit& kit, host::File& file, int pause) {
 
 }  // namespace
 
-void DisplayFile(DoorKit& kit, std::string_view path, int preferGraphics, int pause, int waitAtEnd) {
+void DisplayFile(DoorKit& kit, std::string_view path, DisplayOptions options) {
   std::string name(path);
-  if (preferGraphics == 1 && kit.state.ansiLevel == 1 && kit.files.Exists(name + "G.")) name += "G.";
+  if (options.preferGraphics && kit.state.ansiLevel == 1 && kit.files.Exists(name + "G.")) name += "G.";
 
   host::File file;
   if (!kit.files.Exists(name) || kit.files.Open(name, host::FileMode::kInput, &file) != 0) {
     PrintLine(kit, "File not found - Please report to sysop!", 1, 1, 12);
   } else {
     kit.console.screen().SetCursorVisible(true);
-    ShowLines(kit, file, pause);
+    ShowLines(kit, file, options.pause);
     file.Close();
   }
-  if (waitAtEnd == 1) PressKeyPrompt(kit);
+  if (options.waitAtEnd) PressKeyPrompt(kit);
 }
 
 }  // namespace kesl::link

@@ -69,8 +69,8 @@ DropFileResult ParseCallInfo(const std::string& path, const DropFileHead& head, 
     s.portNumber = 0;
     s.connectRate = 0;
   }
-  s.pageBellFlag = 0;
-  s.callerAlarmFlag = 0;
+  s.pageBellFlag = false;
+  s.callerAlarmFlag = false;
 
   if (in.error()) return in.error();
   *caller = std::move(c);

@@ -11,8 +11,8 @@ namespace {
 
 using C = CallerInfo;
 
-int YesFlag(const std::string& value) { return value == "Y" ? -1 : 0; }
-const char* YesNo(int flag) { return flag == -1 ? "Y" : "N"; }
+bool YesFlag(const std::string& value) { return value == "Y"; }
+const char* YesNo(bool flag) { return flag ? "Y" : "N"; }
 
 // Line 20. Any ANSI level but 0 is graphics, and 0 with other data bits
 // than 7 is "NG", so that a line is always written and the rest keep their numbers.

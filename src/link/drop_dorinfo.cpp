@@ -42,8 +42,8 @@ DropFileResult ParseDorInfo(const std::string& path, const DropFileHead& head, C
   s.ansiLevel = in.Int32(10);
   c.securityLevel = in.Int16(11);
   s.minutesAtStart = in.Int32(12);
-  s.pageBellFlag = 0;
-  s.callerAlarmFlag = 0;
+  s.pageBellFlag = false;
+  s.callerAlarmFlag = false;
 
   if (in.error()) return in.error();
   *caller = std::move(c);

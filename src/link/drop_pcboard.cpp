@@ -82,14 +82,15 @@ bool LetterField(std::string_view record, std::size_t at, std::size_t width, cha
   return end == 0 && field[0] == letter;
 }
 
+// "-1" is on, "0 " off; any other number but 0 is on as well.
 void ReadFlags(std::string_view record, CallState* state) {
-  int* flags[] = {&state->displayFlag, &state->printerFlag, &state->pageBellFlag, &state->callerAlarmFlag};
-  for (std::size_t i = 0; i < 4; ++i) *flags[i] = WholeField(record, kFlagOffsets[i], 2);
+  bool* flags[] = {&state->displayFlag, &state->printerFlag, &state->pageBellFlag, &state->callerAlarmFlag};
+  for (std::size_t i = 0; i < 4; ++i) *flags[i] = WholeField(record, kFlagOffsets[i], 2) != 0;
 }
 
 // "-1" on, "0 " off.
 void PutFlags(const CallState& state, std::string* record) {
-  const int flags[] = {state.displayFlag, state.printerFlag, state.pageBellFlag, state.callerAlarmFlag};
+  const bool flags[] = {state.displayFlag, state.printerFlag, state.pageBellFlag, state.callerAlarmFlag};
   for (std::size_t i = 0; i < 4; ++i) record->replace(kFlagOffsets[i], 2, flags[i] ? "-1" : "0 ");
 }
 
@@ -119,8 +120,8 @@ DropFileResult ReadPcb12Sys(host::FileSystem& files, const LinkConfig& config, C
   CallerInfo c = *caller;
   CallState s = *state;
   ReadFlags(record, &s);
-  if (LetterField(record, kLettersOffset, 2, 'N')) s.sysopNextFlag = -1;
-  if (LetterField(record, kLettersOffset, 2, 'X')) s.exitToDosFlag = -1;
+  if (LetterField(record, kLettersOffset, 2, 'N')) s.sysopNextFlag = true;
+  if (LetterField(record, kLettersOffset, 2, 'X')) s.exitToDosFlag = true;
   s.connectRate = WholeField(record, kPcb12Rate, kPcb12RateWidth);
   s.commDevice = config.dropFileType == "PCB122" ? "COM2:" : "COM1:";
   PortFromDevice(s.commDevice, &s);
@@ -146,8 +147,8 @@ DropFileResult ReadPcb14Sys(host::FileSystem& files, const LinkConfig& config, C
   CallerInfo c = *caller;
   CallState s = *state;
   ReadFlags(record, &s);
-  if (record[kLettersOffset] == 'N') s.sysopNextFlag = -1;
-  if (record[kLettersOffset] == 'X') s.exitToDosFlag = -1;
+  if (record[kLettersOffset] == 'N') s.sysopNextFlag = true;
+  if (record[kLettersOffset] == 'X') s.exitToDosFlag = true;
   s.ansiLevel = record[kPcb14Graphics] == 'Y' ? 1 : 0;
   if (record[kPcb14Graphics] == '7') s.dataBits = 7;
   int32_t portRate = WholeField(record, kPcb14PortRate, kPcb14PortRateWidth);

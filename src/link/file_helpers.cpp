@@ -6,8 +6,7 @@ namespace kesl::link {
 
 bool FileExists(DoorKit& kit, std::string_view path) { return kit.files.Exists(path); }
 
-bool OpenFile(DoorKit& kit, std::string_view path, std::string_view mode, int /*shared*/, int recLen,
-              host::File* file) {
+bool OpenFile(DoorKit& kit, std::string_view path, std::string_view mode, int recLen, host::File* file) {
   std::optional<host::FileMode> fileMode = host::FileModeFromLetter(mode);
   if (!fileMode) return false;
   if (*fileMode == host::FileMode::kInput && !FileExists(kit, path)) {

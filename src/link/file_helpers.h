@@ -18,7 +18,7 @@ bool FileExists(DoorKit& kit, std::string_view path);
 // "R"). A missing input file gets "File not found - Please report to
 // sysop!" with a bell. Returns false when nothing was opened (the old file
 // number -1).
-bool OpenFile(DoorKit& kit, std::string_view path, std::string_view mode, int shared, int recLen, host::File* file);
+bool OpenFile(DoorKit& kit, std::string_view path, std::string_view mode, int recLen, host::File* file);
 
 // The caller's line for a missing input file, with a bell: "File not
 // found - Please report to sysop!".

@@ -148,18 +148,16 @@ void InputLine(DoorKit& kit, std::string_view prompt, int newLines, int maxLen, 
   kit.console.Refresh();
 }
 
-void InputAt(DoorKit& kit, std::string_view prompt, int maxLen, int& row, int& col, int fg, int bg) {
+void InputAt(DoorKit& kit, std::string_view prompt, int maxLen, int row, int col, int fg, int bg) {
   if (kit.state.ansiLevel == 0) return;
-  host::ScreenModel& screen = kit.console.screen();
-  int savedRow = screen.cursorRow();
-  int savedCol = screen.cursorCol();
+  const host::ScreenModel& screen = kit.console.screen();
+  const int savedRow = screen.cursorRow();
+  const int savedCol = screen.cursorCol();
   Locate(kit, row, col);
-  int savedBg = kit.state.currentBg;
+  const int savedBg = kit.state.currentBg;
   kit.state.currentBg = bg;
   InputLine(kit, prompt, 0, maxLen, fg);
   kit.state.currentBg = savedBg;
-  row = screen.cursorRow();
-  col = screen.cursorCol();
   Locate(kit, savedRow, savedCol);
 }
 

@@ -21,9 +21,8 @@ namespace kesl::link {
 void InputLine(DoorKit& kit, std::string_view prompt, int newLines, int maxLen, int fg);
 
 // ANSI callers only (nothing at all with ansiLevel 0): InputLine at row/col
-// on background bg; row and col come back as the cursor after the input,
-// and the cursor returns to where it was.
-void InputAt(DoorKit& kit, std::string_view prompt, int maxLen, int& row, int& col, int fg, int bg);
+// on background bg; the cursor returns to where it was.
+void InputAt(DoorKit& kit, std::string_view prompt, int maxLen, int row, int col, int fg, int bg);
 
 // The key on both screens; toCaller false: on the local one only (the
 // caller's terminal shows what the caller typed itself).

@@ -28,7 +28,7 @@ struct LinkConfig {
   std::string addrText;      // "ADDR=&H2E8" as typed; empty when absent
   int32_t lockedRate = 0;    // the "LOCKED:" value, 0 when absent
   bool lockedRateFits = true;  // false: a "LOCKED:" value beyond a 32-bit integer (lockedRate 0)
-  int networkMode = 0;       // 1 with "NETWORK" or a file-sharing service, else 0
+  bool networkMode = false;  // "NETWORK" given, or a file-sharing service
 };
 
 struct CallerInfo {
@@ -79,7 +79,8 @@ struct CallerInfo {
   float userRecord = 0;         // the caller's record number in the BBS user file
 };
 
-// Flags marked "-1/0" are -1 on (set) and 0 off (clear); other flags 1 and 0.
+// The drop files' own flag forms ("-1"/"0", "Y"/"N") are read and written
+// by their readers and writers only; here a flag is a bool.
 struct CallState {
   int32_t baudRate = 1;      // port rate; 1 means a local call (nothing goes to a port)
   int32_t connectRate = 0;   // the caller's connection rate as the BBS reports it
@@ -90,12 +91,12 @@ struct CallState {
   int dataBits = 8;          // 7 or 8
   int nodeNumber = 0;
   int ansiLevel = 0;         // 0 none, 1 ANSI color, 2 shown as "AVT"
-  int displayFlag = 0;       // -1/0
-  int printerFlag = 0;       // -1/0
-  int pageBellFlag = 0;      // -1/0
-  int callerAlarmFlag = 0;   // -1/0
-  int sysopNextFlag = 0;     // -1/0
-  int exitToDosFlag = 0;     // -1/0
+  bool displayFlag = false;
+  bool printerFlag = false;
+  bool pageBellFlag = false;
+  bool callerAlarmFlag = false;
+  bool sysopNextFlag = false;
+  bool exitToDosFlag = false;
   int minutesAtStart = 0;    // minutes the BBS granted for this call
   int endMinute = 0;         // minute of day at start-up + minutesAtStart; may exceed 1439
   int timeCredit = 0;        // minutes given back
@@ -106,13 +107,13 @@ struct CallState {
   int currentFg = 7;
   int currentBg = 0;
   int inputFg = 11;
-  int carrierCheckOff = 0;   // 1 while carrier checking is suspended
-  int noDisplayAbort = 0;    // 1 switches off the abort keys of DisplayFile
+  bool carrierCheckOff = false;  // carrier checking is suspended
+  bool noDisplayAbort = false;   // the abort keys of DisplayFile are off
   int keyTimeout = 300;      // seconds
   std::string allowedChars = AllCharacterCodes();  // accepted by the line editor
   std::string inputBuffer;   // the last line input or key prompt
   int exitCode = 0;
-  int networkMode = 0;       // copy of LinkConfig::networkMode
+  bool networkMode = false;  // copy of LinkConfig::networkMode
 
   // The time watch: the last warning given (0, 5, 3, 1, or 99 when the time
   // is up), and set while a warning is being printed.
@@ -120,10 +121,6 @@ struct CallState {
   bool inWarning = false;
   // Set by the two prompts that want no line end after their key.
   bool noLineEndRequest = false;
-  // The small text functions: the word, its argument and its result.
-  std::string functionName;
-  std::string functionArg;
-  std::string functionResult;
 
   // The 255 characters with codes 1 to 255, in order.
   static std::string AllCharacterCodes() {

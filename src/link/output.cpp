@@ -1,5 +1,7 @@
 #include "link/output.h"
 
+#include <algorithm>
+
 #include "host/caller_line.h"
 #include "host/caller_line_signals.h"
 #include "link/ansi_color.h"
@@ -42,7 +44,7 @@ bool CarrierPresent(DoorKit& kit) {
   }
   if (!kit.remote()) return true;
   // carrierCheckOff suspends the carrier-detect test; a line that has ended is lost all the same.
-  kit.line->SetCarrierCheck(kit.state.carrierCheckOff != 1);
+  kit.line->SetCarrierCheck(!kit.state.carrierCheckOff);
   return kit.line->CarrierPresent();
 }
 
@@ -188,28 +190,24 @@ void PrintLine(DoorKit& kit, std::string_view text, int beep, int newLines, int 
   });
 }
 
-void Locate(DoorKit& kit, int& row, int& col) {
+void Locate(DoorKit& kit, int row, int col) {
   if (kit.state.ansiLevel != 1) return;
   std::string ansi = "\x1b[" + std::to_string(row) + ";" + std::to_string(col) + "f";
-  if (row > 23) row = 23;
-  if (col > 80) col = 80;
-  LocalLocate(kit, row, col);
+  LocalLocate(kit, std::min(row, 23), std::min(col, 80));
   SendRemote(kit, ansi);
 }
 
 namespace {
 
 // PrintAt's work: the text at row, col, the cursor put back.
-void PlaceText(DoorKit& kit, std::string_view text, int& row, int& col, int fg, int bg) {
-  int savedRow = Screen(kit).cursorRow();
-  int savedCol = Screen(kit).cursorCol();
+void PlaceText(DoorKit& kit, std::string_view text, int row, int col, int fg, int bg) {
+  const int savedRow = Screen(kit).cursorRow();
+  const int savedCol = Screen(kit).cursorCol();
   Locate(kit, row, col);
-  int savedBg = kit.state.currentBg;
+  const int savedBg = kit.state.currentBg;
   kit.state.currentBg = bg;
   PrintLine(kit, text, 0, 0, fg);
   kit.state.currentBg = savedBg;
-  row = Screen(kit).cursorRow();
-  col = Screen(kit).cursorCol();
   Locate(kit, savedRow, savedCol);
 }
 
@@ -230,7 +228,7 @@ void QueueOutputBatchNow(DoorKit& kit) {
   kit.outputBatch.clear();
 }
 
-void PrintAt(DoorKit& kit, std::string_view text, int& row, int& col, int fg, int bg) {
+void PrintAt(DoorKit& kit, std::string_view text, int row, int col, int fg, int bg) {
   if (kit.state.ansiLevel == 0) return;
   // The cursor moves, colors and text of one placed text reach the line in
   // one piece: a screen of such texts costs one hand-over each, not five.
@@ -256,7 +254,7 @@ void NewLines(DoorKit& kit, int n) {
 }
 
 void Beep(DoorKit& kit) {
-  if (kit.state.pageBellFlag == -1) kit.console.Beep();
+  if (kit.state.pageBellFlag) kit.console.Beep();
   SendRemote(kit, "\a");
 }
 

@@ -24,8 +24,9 @@ std::string Literal(std::string_view text);
 // fg -5 keeps the current color. printingTimeWarning (or state.inWarning) skips the time check.
 void PrintLine(DoorKit& kit, std::string_view text, int beep, int newLines, int fg,
                bool printingTimeWarning = false);
-// ANSI callers only; row and col come back as the cursor after the text.
-void PrintAt(DoorKit& kit, std::string_view text, int& row, int& col, int fg, int bg);
+// ANSI callers only: text at row, col on background bg; the cursor goes back
+// to where it was.
+void PrintAt(DoorKit& kit, std::string_view text, int row, int col, int fg, int bg);
 // Sends what PrintAt has collected so far and stops collecting (the door's
 // exits call it, so that nothing built is lost).
 void EndOutputBatch(DoorKit& kit);
@@ -56,8 +57,9 @@ void SetColor(DoorKit& kit, std::string& result, int fg, int bg);
 void SetLocalColor(DoorKit& kit, int fg, int bg);
 void LocalPrint(DoorKit& kit, std::string_view text, int newline);
 void LocalLocate(DoorKit& kit, int row, int col);
-// ANSI level 1 only; row is limited to 23 and col to 80 after the sequence is built.
-void Locate(DoorKit& kit, int& row, int& col);
+// ANSI level 1 only; the caller gets row and col as given, the local screen
+// at most row 23, col 80.
+void Locate(DoorKit& kit, int row, int col);
 void ClearScreen(DoorKit& kit);
 void NewLines(DoorKit& kit, int n);
 void Beep(DoorKit& kit);

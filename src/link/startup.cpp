@@ -111,8 +111,8 @@ void LocalLogon(DoorKit& kit) {
   state.ansiLevel = !answer.empty() && answer[0] == 'Y' ? 1 : 0;
   state.minutesAtStart = 500;
   state.portNumber = 0;
-  state.pageBellFlag = state.callerAlarmFlag = -1;
-  state.displayFlag = state.printerFlag = 0;
+  state.pageBellFlag = state.callerAlarmFlag = true;
+  state.displayFlag = state.printerFlag = false;
   caller.conferenceExited = 0;
 }
 
@@ -165,8 +165,8 @@ void DoorStartup(DoorKit& kit, std::string_view commandTail, const std::function
   for (const char* type : {"LOCAL", "PCB121", "PCB122", "DOORSYS", "DOOR32", "RBBS", "WILDCAT"}) {
     if (!TakeToken(tail, type).empty()) config.dropFileType = type;
   }
-  config.networkMode = 0;  // no file-sharing service to find on Linux
-  if (!TakeToken(tail, "NETWORK").empty()) config.networkMode = 1;
+  // No file-sharing service to find on Linux: "NETWORK" alone says so.
+  config.networkMode = !TakeToken(tail, "NETWORK").empty();
   state.networkMode = config.networkMode;
 
   state.inputFg = 11;

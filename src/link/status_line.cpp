@@ -17,7 +17,7 @@ void Put(DoorKit& kit, const std::string& text, int fg, int bg) {
 
 void Row24(DoorKit& kit) {
   const CallState& state = kit.state;
-  if (state.networkMode == 1) {
+  if (state.networkMode) {
     std::string node = std::to_string(state.nodeNumber);
     if (node.size() == 1) node += " ";
     Put(kit, node, 14, 4);
@@ -29,9 +29,9 @@ void Row24(DoorKit& kit) {
   LocalPrint(kit, " (" + rate + ") " + kit.caller.userName, 0);
   LocalPadToColumn(kit, 40);
   std::string flags = "(";
-  if (state.printerFlag == -1) flags += "P";
-  if (state.pageBellFlag == -1) flags += "B";
-  if (state.callerAlarmFlag == -1) flags += "A";
+  if (state.printerFlag) flags += "P";
+  if (state.pageBellFlag) flags += "B";
+  if (state.callerAlarmFlag) flags += "A";
   LocalPrint(kit, flags + ")", 0);
   LocalPadToColumn(kit, 46);
   const char* level = state.ansiLevel == 2 ? "AVT" : state.ansiLevel == 1 ? "GR" : "NGR";
@@ -50,10 +50,10 @@ void Row25(DoorKit& kit) {
   LocalPadToColumn(kit, 68);
   LocalPrint(kit, state.logonClock, 0);
   SetLocalColor(kit, 23, 0);
-  if (state.exitToDosFlag == -1) LocalPrint(kit, "X", 0);
-  if (state.sysopNextFlag == -1) LocalPrint(kit, "N", 0);
+  if (state.exitToDosFlag) LocalPrint(kit, "X", 0);
+  if (state.sysopNextFlag) LocalPrint(kit, "N", 0);
   SetLocalColor(kit, 0, 7);
-  if (state.exitToDosFlag != -1 && state.sysopNextFlag != -1) LocalPrint(kit, " ", 0);
+  if (!state.exitToDosFlag && !state.sysopNextFlag) LocalPrint(kit, " ", 0);
   host::DateTime now = kit.clock.Now();
   LocalPrint(kit, text::TimeText(now.hour, now.minute, 0).substr(0, 5), 0);
   LocalPadToColumn(kit, 80);

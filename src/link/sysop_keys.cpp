@@ -14,8 +14,6 @@ namespace {
 using host::ExtendedKey;
 namespace scan = host::scan;
 
-int Toggle(int flag) { return flag == -1 ? 0 : -1; }
-
 void Redraw(DoorKit& kit) {
   if (kit.hooks.drawStatusLine) kit.hooks.drawStatusLine();
 }
@@ -62,27 +60,23 @@ void HandleSysopKey(DoorKit& kit, const std::string& key, double& deadline) {
     PrintLine(kit, "Sysop requested you return to " + kit.config.boardName + "...", 1, 1, 12);
     CloseDoor(kit);
   } else if (key == ExtendedKey(scan::kF1 + 2)) {  // F3
-    state.printerFlag = Toggle(state.printerFlag);
+    state.printerFlag = !state.printerFlag;
     Redraw(kit);
   } else if (key == ExtendedKey(scan::kF1 + 3)) {  // F4
-    state.pageBellFlag = Toggle(state.pageBellFlag);
+    state.pageBellFlag = !state.pageBellFlag;
     Redraw(kit);
   } else if (key == ExtendedKey(scan::kF1 + 4)) {  // F5
     SysopShell(kit, deadline);
   } else if (key == ExtendedKey(scan::kF1 + 6)) {  // F7
-    state.callerAlarmFlag = Toggle(state.callerAlarmFlag);
+    state.callerAlarmFlag = !state.callerAlarmFlag;
     Redraw(kit);
   } else if (key == ExtendedKey(scan::kAltX)) {
-    if (state.exitToDosFlag == -1) {
-      state.exitToDosFlag = state.sysopNextFlag = 0;
-    } else {
-      state.exitToDosFlag = -1;
-      state.sysopNextFlag = 0;
-    }
+    state.exitToDosFlag = !state.exitToDosFlag;
+    state.sysopNextFlag = false;
     Redraw(kit);
   } else if (key == ExtendedKey(scan::kAltN)) {
-    state.sysopNextFlag = Toggle(state.sysopNextFlag);
-    state.exitToDosFlag = 0;
+    state.sysopNextFlag = !state.sysopNextFlag;
+    state.exitToDosFlag = false;
     Redraw(kit);
   }
 }

@@ -44,7 +44,6 @@ std::string MorePrompt(DoorKit& kit) {
   std::string answer = host::UpperCaseAscii(kit.state.inputBuffer);
   if (answer != "Y" && answer != "N" && answer != "C") answer = "Y";
   kit.state.inputBuffer = answer;
-  kit.state.functionResult = answer;
   EraseLine(kit);
   return answer;
 }
@@ -54,31 +53,21 @@ void PressKeyPrompt(DoorKit& kit) {
   EraseLine(kit);
 }
 
-void ApplyTextFunction(DoorKit& kit) {
-  CallState& state = kit.state;
-  state.functionName = host::UpperCaseAscii(state.functionName);
-  const std::string word = text::Cut(state.functionName, 4);
-  const std::string& arg = state.functionArg;
+std::optional<std::string> ApplyTextFunction(DoorKit& kit, std::string_view name, std::string_view arg) {
+  const std::string word = text::Cut(host::UpperCaseAscii(name), 4);
   if (word == "LTRI") {
     size_t first = arg.find_first_not_of(' ');
-    state.functionResult = first == std::string::npos ? "" : arg.substr(first);
-  } else if (word == "RTRI") {
-    state.functionResult = text::TrimRight(arg);
-  } else if (word == "UPPE") {
-    state.functionResult = host::UpperCaseAscii(arg);
-  } else if (word == "LOWE") {
-    state.functionResult = host::LowerCaseAscii(arg);
-  } else if (word == "DAYO") {
-    state.functionResult = text::NumberText(kit.clock.Now().dayOfWeek + 1);
-  } else if (word == "MORE") {
-    MorePrompt(kit);
-  } else if (word == "PRES") {
-    PressKeyPrompt(kit);
-  } else if (word == "EXIS") {
-    state.functionResult = kit.files.Exists(arg) ? "Y" : "N";
-  } else if (word == "NAME") {
-    state.functionResult = NameCase(arg);
+    return first == std::string_view::npos ? "" : std::string(arg.substr(first));
   }
+  if (word == "RTRI") return text::TrimRight(arg);
+  if (word == "UPPE") return host::UpperCaseAscii(arg);
+  if (word == "LOWE") return host::LowerCaseAscii(arg);
+  if (word == "DAYO") return text::NumberText(kit.clock.Now().dayOfWeek + 1);
+  if (word == "MORE") return MorePrompt(kit);
+  if (word == "PRES") PressKeyPrompt(kit);
+  if (word == "EXIS") return kit.files.Exists(std::string(arg)) ? "Y" : "N";
+  if (word == "NAME") return NameCase(arg);
+  return std::nullopt;
 }
 
 }  // namespace kesl::link

@@ -3,6 +3,7 @@
 // pager and the "@MORE@" and "@WAIT@" macros share.
 #pragma once
 
+#include <optional>
 #include <string>
 #include <string_view>
 
@@ -10,14 +11,14 @@
 
 namespace kesl::link {
 
-// Runs the function named by state.functionName (upper-cased in place and
-// recognised by its first four characters) on state.functionArg and puts
-// the result in state.functionResult: "LTRI", "RTRI", "UPPE", "LOWE",
-// "DAYO" (1 Sunday .. 7 Saturday in number form), "MORE" (the "More"
-// prompt: "Y", "N" or "C"), "PRES" (the press-a-key prompt; result
-// unchanged), "EXIS" ("Y" when the file functionArg exists, else "N"),
-// "NAME" (NameCase). Any other word leaves functionResult unchanged.
-void ApplyTextFunction(DoorKit& kit);
+// Runs the function named by `name` (in any letter case, recognised by its
+// first four characters) on `arg` and returns its result: "LTRI", "RTRI",
+// "UPPE", "LOWE", "DAYO" (1 Sunday .. 7 Saturday in number form), "MORE"
+// (the "More" prompt: "Y", "N" or "C"), "EXIS" ("Y" when the file `arg`
+// exists, else "N"), "NAME" (NameCase). "PRES" runs the press-a-key prompt
+// and, like any other word, has no result: nullopt, and the caller's last
+// result stands.
+std::optional<std::string> ApplyTextFunction(DoorKit& kit, std::string_view name, std::string_view arg);
 
 // Name case: trimmed; the first character and every one after a ".", "'"
 // or blank in upper case, the others in lower case (ASCII letters only):
@@ -26,7 +27,7 @@ std::string NameCase(std::string_view text);
 
 // The "More" prompt: one key, without a line end, then the prompt is rubbed
 // out. Returns "Y", "N" or "C" (any other key, or Enter, counts as "Y"),
-// also left in inputBuffer and functionResult. The keys are those of
+// also left in inputBuffer. The keys are those of
 // allowedChars; the keyboard time-out and carrier loss end the door.
 std::string MorePrompt(DoorKit& kit);
 

@@ -256,7 +256,7 @@ WindowFrame CentredFrame(int width, int top, int bottom) {
 }  // namespace
 
 int PickFromTitledList(Toolkit& kit, const ServerDialogColors& colors, const std::string& title,
-                       const std::vector<std::string>& list, int count, int& width) {
+                       const std::vector<std::string>& list, int count, int width) {
   width = std::clamp(width, kMinWidth, kMaxWidth);
   Look look;
   look.frame = CentredFrame(width, 4, 18);

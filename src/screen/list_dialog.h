@@ -19,11 +19,11 @@ struct ServerDialogColors {
 };
 
 // list[0] is entry 1; count entries are offered (at most list.size()).
-// width is clamped to 14..57 and written back. Returns at once with 0, no
+// width is clamped to 14..57. Returns at once with 0, no
 // window shown, when count is 0 or less or when 10 windows are open. The
 // window is closed on return, also when the event source throws.
 int PickFromTitledList(Toolkit& kit, const ServerDialogColors& colors, const std::string& title,
-                       const std::vector<std::string>& list, int count, int& width);
+                       const std::vector<std::string>& list, int count, int width);
 
 // The toolkit's list: width 14, inner rows 4 to 20, no title, black on light grey.
 int PickFromList(Toolkit& kit, const std::vector<std::string>& list, int count);

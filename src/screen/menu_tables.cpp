@@ -95,20 +95,13 @@ void SetMenuEntryState(Toolkit& kit, int menu, int item, int state) {
   kit.menus.menus[menu].entries[item].state = state;
 }
 
-int TakeMenuChoice(Toolkit& kit, int what) {
+bool MenuChoiceWaiting(const Toolkit& kit) { return kit.menus.choiceWaiting; }
+
+MenuChoice TakeMenuChoice(Toolkit& kit) {
   MenuTables& t = kit.menus;
-  switch (what) {
-    case 0:
-      if (!t.choiceWaiting) return 0;
-      t.choiceWaiting = false;
-      return t.choiceMenu;
-    case 1:
-      return t.choiceItem;
-    case 2:
-      return t.choiceWaiting ? -1 : 0;
-    default:
-      throw ToolkitError("TakeMenuChoice: what " + std::to_string(what) + " is not 0, 1 or 2");
-  }
+  if (!t.choiceWaiting) return {0, t.choiceItem};
+  t.choiceWaiting = false;
+  return {t.choiceMenu, t.choiceItem};
 }
 
 }  // namespace kesl::screen

@@ -58,8 +58,16 @@ void DrawMenuBar(Toolkit& kit);
 // or in the cursor colors; its access letter in the access color.
 void DrawMenuTitle(Toolkit& kit, int menu, bool cursor);
 void SetMenuEntryState(Toolkit& kit, int menu, int item, int state);
-// what 2: -1 when a choice waits, else 0; what 0: the chosen menu, taking
-// the choice; what 1: the item of the taken choice.
-int TakeMenuChoice(Toolkit& kit, int what);
+// True while a choice of the menu bar waits to be taken.
+bool MenuChoiceWaiting(const Toolkit& kit);
+
+// A choice of the menu bar: the menu and its item.
+struct MenuChoice {
+  int menu = 0;
+  int item = 0;
+};
+// The choice waiting, taken: it waits no more. menu 0 when none waited (item
+// is then the last choice's).
+MenuChoice TakeMenuChoice(Toolkit& kit);
 
 }  // namespace kesl::screen

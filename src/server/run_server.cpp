@@ -34,7 +34,7 @@ void MainLoop(Server& server) {
   while (!server.exitChosen) {
     server.kit.menus.dropMenuAtOnce = true;
     screen::RunMenuBar(server.kit);
-    while (screen::TakeMenuChoice(server.kit, 2) == -1) DispatchMenuChoice(server);
+    while (screen::MenuChoiceWaiting(server.kit)) DispatchMenuChoice(server);
   }
 }
 

@@ -21,9 +21,8 @@ int AskQuestion(Server& server, const std::string& text, int col1, int col2, con
 int PickOrCancel(Server& server, const std::string& title, const std::vector<std::string>& lines, int width,
                  const CancelQuestion& cancel) {
   for (;;) {
-    int shownWidth = width;
     const int choice = screen::PickFromTitledList(server.kit, SetListColours(server), title, lines,
-                                                  static_cast<int>(lines.size()), shownWidth);
+                                                  static_cast<int>(lines.size()), width);
     if (choice != 0) return choice;
     if (AskQuestion(server, cancel.text, cancel.col1, cancel.col2, "YES", "GO BACK") != 2) return 0;
   }

@@ -117,8 +117,7 @@ void ShowAbout(Server& server) {
 }
 
 void DispatchMenuChoice(Server& server) {
-  const int menu = screen::TakeMenuChoice(server.kit, 0);
-  const int item = screen::TakeMenuChoice(server.kit, 1);
+  const auto [menu, item] = screen::TakeMenuChoice(server.kit);
   for (const MenuLine& line : kMenuTree) {
     if (line.menu != menu || line.item != item || line.action == nullptr) continue;
     if (line.readsHostMapFirst && !HostMapReadAgain(server)) return;

@@ -35,9 +35,8 @@ void ShowUserStatistic(Server& server) {
     lines.push_back(StatisticLine(record));
     return true;
   });
-  int width = 60;
   screen::PickFromTitledList(server.kit, SetListColours(server), "User Statistic:", lines,
-                             static_cast<int>(lines.size()), width);
+                             static_cast<int>(lines.size()), 60);
   DrawDesktop(server);
 }
 

@@ -42,7 +42,7 @@ TEST(CallerStatisticsTest, TenValuesStandAtTheirPlacesWithoutTheLeadingBlank) {
   kit.state.nodeNumber = 3;
   kit.state.portNumber = 2;
   kit.state.connectRate = 14400;
-  kit.config.networkMode = 1;
+  kit.config.networkMode = true;
   kit.config.lockedRate = 38400;
   f.door().call.minutesLeft = 42.5f;
   f.door().call.byteLimit = 700000;

@@ -122,7 +122,6 @@ TEST(CdSelect, AValidChoiceSelectsTheDiscAndLogsIt) {
   EXPECT_EQ(call.selectedCd, 4);
   EXPECT_EQ(call.currentCd.name, "Disc 4");
   EXPECT_EQ(call.currentCd.indexFile, "CD4.IDX");
-  EXPECT_EQ(call.blacklisted, 0);
   std::vector<std::string> lines = bench.ActivityLines();
   ASSERT_EQ(lines.size(), 1u);
   EXPECT_EQ(lines[0], bench.LogLine('*', "KESL v1.2b, Selected CD: Disc 4"));
@@ -147,13 +146,13 @@ TEST(CdSelect, TheBlacklistKeepsNamedCallersAway) {
     door::SelectCd(f.door());
 
     const door::DoorCall& call = f.door().call;
-    EXPECT_EQ(call.blacklisted, c.blacklisted ? 1 : 0) << c.index << " " << c.blacklist[0];
     EXPECT_EQ(call.selectedCd, c.blacklisted ? 0 : 3);
     EXPECT_EQ(bench.Seen("You Have Not Access to Disc 3", 3) != nullptr, c.blacklisted);
     std::vector<std::string> lines = bench.ActivityLines();
     ASSERT_EQ(lines.size(), 1u);
     EXPECT_EQ(lines[0], c.blacklisted ? bench.LogLine('!', "KESL v1.2b, On BlackList for: Disc 3")
                                       : bench.LogLine('*', "KESL v1.2b, Selected CD: Disc 3"));
+    EXPECT_EQ(door::CheckBlacklist(f.door()), c.blacklisted) << c.index << " " << c.blacklist[0];
   }
 }
 

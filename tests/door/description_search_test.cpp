@@ -196,7 +196,7 @@ class SearchBench {
     door.call.nodeDir = "\\NODE01";
     door.call.byteLimit = 10'000'000;
     f.kit().state.endMinute = 12 * 60 + 60;  // the fake clock stands at 12:00
-    f.kit().state.noDisplayAbort = 1;        // keys typed ahead wait for their prompts
+    f.kit().state.noDisplayAbort = true;        // keys typed ahead wait for their prompts
     f.WriteLines("FILEDESC.ANS", {});
     fs::create_directory(f.dir().path() / "LISTS");
     fs::create_directory(f.dir().path() / "NODE01");
@@ -276,7 +276,7 @@ TEST(SearchDescriptions, MatchesOfSeveralDirectoriesMakeOnePageWithTheirLettersA
   EXPECT_EQ(f.door().call.cdListDir, bench.listDir);  // from the index header
   EXPECT_EQ(bench.MenuRuns(), 1);
   EXPECT_FALSE(bench.NothingFound("ARCADE"));
-  EXPECT_EQ(f.door().call.mixedDirPage, 0);
+  EXPECT_FALSE(f.door().call.mixedDirPage);
   EXPECT_EQ(link::RemoteWaiting(f.kit()), 0);
   EXPECT_EQ(fs::current_path(), f.dir().path());
 }
@@ -335,7 +335,7 @@ TEST(SearchDescriptions, PagesOfFourteenTheEndOfSearchAndNothingMoreFound) {
     const auto& page = bench.f.door().call.filePage;
     for (int p = 0; p < door::DoorCall::kPagePlaces && c.matches > 0; ++p)
       EXPECT_EQ(page[p].name == Blanks(12), p >= c.lastPageFilled) << label << ", place " << p;
-    EXPECT_EQ(bench.f.door().call.mixedDirPage, 0) << label;
+    EXPECT_FALSE(bench.f.door().call.mixedDirPage) << label;
   }
 }
 

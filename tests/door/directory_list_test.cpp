@@ -51,11 +51,11 @@ TEST(DirectoryList, TheFirstPageShowsTwentyEightDirectoriesAndTheNotice) {
   testing::DoorFixture& f = d.f;
   d.WriteIndex(29);
   f.kitFixture().Type("7\r");
-  door::ShowDirectoryList(f.door());
+  const door::DirectoryAnswer answer = door::ShowDirectoryList(f.door());
+  EXPECT_EQ(answer.entry, "7");
+  EXPECT_EQ(answer.dirCount, 29);
 
   const door::DoorCall& call = f.door().call;
-  EXPECT_EQ(f.kit().state.inputBuffer, "7");
-  EXPECT_EQ(call.dirCount, 29);
   EXPECT_EQ(call.cdHeader, "Disc One * CD * 123 * LISTS");
   EXPECT_EQ(call.cdListDir, "LISTS");
   EXPECT_EQ(d.At(2, 23, 9), "Disc One:");
@@ -83,9 +83,8 @@ TEST(DirectoryList, TheLastPageBlanksEveryPlaceItDoesNotFill) {
     testing::DoorFixture& f = d.f;
     d.WriteIndex(29);
     f.kitFixture().Type(c.typed);
-    door::ShowDirectoryList(f.door());
+    EXPECT_EQ(door::ShowDirectoryList(f.door()).entry, c.entry);
 
-    EXPECT_EQ(f.kit().state.inputBuffer, c.entry);
     EXPECT_EQ(d.At(4, 5, 3), " 29");
     EXPECT_EQ(d.At(4, 11, 28), text::PadOrCut("Title 29", 28));
     for (int p = 2; p <= 28; ++p) {
@@ -102,8 +101,7 @@ TEST(DirectoryList, AFullLastPageEndsTheListAfterOneEntry) {
   testing::DoorFixture& f = d.f;
   d.WriteIndex(28);
   f.kitFixture().Type("\r12\r");  // the second entry is never read
-  door::ShowDirectoryList(f.door());
-  EXPECT_EQ(f.kit().state.inputBuffer, "");
+  EXPECT_EQ(door::ShowDirectoryList(f.door()).entry, "");
   EXPECT_EQ(link::RemoteWaiting(f.kit()), 3);  // "12" and Enter wait unread
   EXPECT_EQ(d.At(17, 41, 3), " 28");
   EXPECT_EQ(d.At(20, 3, 36), "<Total DIRs:  28>, <Screen Page:  1>");

@@ -30,24 +30,22 @@ TEST(DoorMessagesTest, MessageStandsForItsSecondsAndIsErased) {
 TEST(DoorMessagesTest, MinutesLeftInNumberTextForm) {
   testing::DoorFixture f;
   f.kit().state.endMinute = 12 * 60 + 45;  // the fake clock stands at 12:00
-  door::ShowMinutesLeft(f.door(), 14, 62);
+  EXPECT_EQ(door::ShowMinutesLeft(f.door(), 14, 62), 45.0f);
   EXPECT_EQ(f.Row(14).substr(61, 16), "< 45 min. left >");
   EXPECT_EQ(f.Foreground(14, 62), 9);
-  EXPECT_EQ(f.door().call.minutesLeft, 45.0f);
+  EXPECT_EQ(f.door().call.minutesLeft, 45.0f);  // for the caller statistics
 }
 
 TEST(DoorMessagesTest, CarrierGoneAfterATransferIsLoggedForRemoteCallersOnly) {
   testing::DoorFixture f;
-  door::CheckCarrierAfterTransfer(f.door());
-  EXPECT_EQ(f.door().call.carrierGone, 0);
+  EXPECT_FALSE(door::CheckCarrierAfterTransfer(f.door()));
+  EXPECT_EQ(f.ErrorLog(), "");
   f.kitFixture().HangUp();
-  door::CheckCarrierAfterTransfer(f.door());
-  EXPECT_EQ(f.door().call.carrierGone, 1);
+  EXPECT_TRUE(door::CheckCarrierAfterTransfer(f.door()));
   EXPECT_EQ(f.ErrorLog(), "! 12-31-2026 12:00:00 KESL v1.2b: User Dropped Carrier.\r\n");
 
   testing::DoorFixture local(false);
-  door::CheckCarrierAfterTransfer(local.door());
-  EXPECT_EQ(local.door().call.carrierGone, 0);
+  EXPECT_FALSE(door::CheckCarrierAfterTransfer(local.door()));
 }
 
 TEST(DoorMessagesTest, NthCharacter) {

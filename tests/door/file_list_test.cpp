@@ -44,7 +44,7 @@ struct ListedDisc {
   ListedDisc() {
     f.door().call.cdHeader = "Games CD * CD * 1 * " + listDir;
     f.door().call.currentCd.status = "DL";
-    f.kit().state.noDisplayAbort = 1;  // as the door runs: keys typed ahead wait for the menu
+    f.kit().state.noDisplayAbort = true;  // as the door runs: keys typed ahead wait for the menu
     f.WriteLines("FILEDESC.ANS", {});
     f.WriteLines("FILEREQ.ANS", {});
     std::filesystem::create_directory(f.dir().path() / "LISTS");
@@ -52,7 +52,7 @@ struct ListedDisc {
   void WriteList(const std::vector<std::string>& lines) { f.WriteLines("LISTS/GAMES.LST", lines); }
   void Show(const char* typed) {
     f.kitFixture().Type(typed);
-    door::ShowFileList(f.door(), " GAMES.LST ", "E:\\GAMES", "Games Galore");
+    door::ShowFileList(f.door(), " GAMES.LST ", "Games Galore");
   }
   std::string At(int row, int col, size_t length) { return f.Row(row).substr(col - 1, length); }
 
@@ -151,7 +151,7 @@ TEST(FileList, BothLayoutsContinuationLinesAndShortLines) {
 }
 
 TEST(FileList, TheScreenFileAndTitleFollowRequestMode) {
-  for (int requestMode : {0, 1}) {
+  for (bool requestMode : {false, true}) {
     ListedDisc disc;
     testing::DoorFixture& f = disc.f;
     f.WriteLines("FILEDESC.ANS", {"File list screen"});
@@ -159,7 +159,7 @@ TEST(FileList, TheScreenFileAndTitleFollowRequestMode) {
     f.door().call.requestMode = requestMode;
     disc.WriteList(Entries(1, false));
     disc.Show("\r");
-    EXPECT_EQ(disc.At(1, 1, 16), requestMode == 1 ? "Request screen  " : "File list screen");
+    EXPECT_EQ(disc.At(1, 1, 16), requestMode ? "Request screen  " : "File list screen");
     EXPECT_EQ(disc.At(2, 16, 12), "Games Galore");
     EXPECT_EQ(f.Foreground(2, 16), 10);
     EXPECT_EQ(f.Background(2, 16), 4);
@@ -209,7 +209,7 @@ TEST(FileList, AListFileNameThatCouldLeaveTheListDirectoryIsAMissingList) {
     f.WriteLines("LISTS/A KESL.CFG", Entries(3, false));
     const std::string listPath = disc.listDir + "\\" + name;
     f.kitFixture().Type("");
-    EXPECT_THROW(door::ShowFileList(f.door(), name, "E:\\GAMES", "Games Galore"), link::DoorEnded);
+    EXPECT_THROW(door::ShowFileList(f.door(), name, "Games Galore"), link::DoorEnded);
     EXPECT_EQ(disc.At(15, 2, 21 + listPath.size()), "File Existing Error: " + listPath);
     EXPECT_NE(f.ErrorLog().find(" KESL v1.2b: DIR File Error: " + listPath + "\r\n"), std::string::npos);
     EXPECT_EQ(f.door().call.filePage[0].name, "");  // nothing was read

@@ -38,7 +38,7 @@ class MenuBench {
     door.call.dirPath = "E:\\GAMES";
     door.call.byteLimit = 10'000'000;
     f.kit().state.endMinute = 12 * 60 + 60;  // the fake clock stands at 12:00
-    f.kit().state.noDisplayAbort = 1;        // keys typed ahead wait for their prompts
+    f.kit().state.noDisplayAbort = true;        // keys typed ahead wait for their prompts
     f.WriteLines("TFILES.ANS", {});
     f.WriteLines("FILEDESC.ANS", {});
     testing::WatchedLine::Install(f, [this] { Look(); });
@@ -56,11 +56,10 @@ class MenuBench {
     }
   }
 
-  // One menu run on the keys typed; inputBuffer as it returns.
+  // One menu run on the keys typed; its answer.
   std::string Run(const char* typed) {
     f.kitFixture().Type(typed);
-    door::FileMenu(f.door());
-    return f.kit().state.inputBuffer;
+    return door::FileMenu(f.door());
   }
 
   // The message rows as they stood at each look, a row kept when it changed.
@@ -233,7 +232,7 @@ TEST(FileMenu, NamesThatCouldLeaveTheirDirectoryAreRefusedAsMissingFiles) {
       EXPECT_EQ(call.filePage[0].letter, "A");
       EXPECT_EQ(f.Row(4).substr(13, 1), "A");
       EXPECT_EQ(call.requestedBytes, 0);
-      EXPECT_EQ(call.requestMade, 0);
+      EXPECT_FALSE(call.requestMade);
       EXPECT_FALSE(std::filesystem::exists(f.dir().path() / "NODE01/TAGED.LST"));
       EXPECT_FALSE(std::filesystem::exists(f.dir().path() / "1A2B.OLR"));
 

@@ -321,7 +321,6 @@ TEST(GlobalDownload, ALocalCallSendsOnPortOneAndKeepsTheCopy) {
   bench.OnDisc(1, "GAME.ARJ", "game");
   bench.Run("GAME.ARJ\r\r");
 
-  EXPECT_EQ(f.kit().state.portNumber, 1);
   EXPECT_EQ(bench.SenderCalls(), std::vector<std::string>{bench.SenderCall("GAME.ARJ")});
   EXPECT_EQ(f.Read("NODE01/GAME.ARJ"), "game");
 }

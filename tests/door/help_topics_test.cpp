@@ -45,7 +45,7 @@ TEST(HelpTopicsTest, AnExistingFileIsShownAndWaitsForAKey) {
   for (const Topic& topic : kTopics) {
     testing::DoorFixture f;
     f.WriteLines(topic.file, {std::string("About ") + topic.file});
-    f.kit().state.noDisplayAbort = 1;  // as for every call: keys typed ahead wait for the prompt
+    f.kit().state.noDisplayAbort = true;  // as for every call: keys typed ahead wait for the prompt
     f.kitFixture().Type(std::string(1, static_cast<char>(std::toupper(topic.key))) + "\r~");
 
     door::ShowHelp(f.door());

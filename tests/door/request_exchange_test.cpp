@@ -35,7 +35,7 @@ TEST(RequestExchangeTest, ARequestLineNamesTheDiscTheTrimmedPathAndTheDate) {
   f.clock().Set({2026, 3, 7, 9, 30, 0, 6});
   door::AppendRequestedFile(f.door(), "ARCADE.ZIP  ");
   EXPECT_EQ(f.Read("AC8.OLR"), "123456,Arcade Games,#:\\GAMES\\ARCADE.ZIP,03-07-2026\r\n");
-  EXPECT_EQ(f.door().call.requestMade, 1);
+  EXPECT_TRUE(f.door().call.requestMade);
 
   f.door().call.dirPath = "#:\\GAMES\\PUZZLE";
   f.clock().Advance(86400);
@@ -73,7 +73,7 @@ TEST(RequestExchangeTest, RemoveUserRequestDropsOnlyTheCallersLineAndAnEmptyFile
   EXPECT_FALSE(Exists(f, "USEROFRL.DAT"));
   EXPECT_TRUE(door::RemoveUserRequest(f.door()));  // nothing to remove
   EXPECT_FALSE(Exists(f, "USEROFRL.DAT"));
-  EXPECT_EQ(f.door().call.lockBusy, 0);
+  EXPECT_EQ(f.kitFixture().Sent().find("Try Latter"), std::string::npos);
 }
 
 TEST(RequestExchangeTest, RemoveWaitingEntryComparesTheWaitingListFieldOnly) {
@@ -105,7 +105,6 @@ TEST(RequestExchangeTest, ARemovalWhileTheTemporaryFileExistsChangesNothing) {
   f.kitFixture().Sent();
 
   EXPECT_FALSE(door::RemoveUserRequest(f.door()));
-  EXPECT_EQ(f.door().call.lockBusy, 1);
   EXPECT_NE(f.kitFixture().Sent().find("Try Latter, "), std::string::npos);
   EXPECT_FALSE(door::RemoveWaitingEntry(f.door()));
 
@@ -128,7 +127,6 @@ TEST(RequestExchangeTest, ATemporaryFileLeftByAStoppedProgramIsRemovedAndLogged)
 
   EXPECT_TRUE(door::RemoveUserRequest(f.door()));
   EXPECT_TRUE(door::RemoveWaitingEntry(f.door()));
-  EXPECT_EQ(f.door().call.lockBusy, 0);
   EXPECT_EQ(f.Read("USEROFRL.DAT"), "1F0.OLR,ANN SMITH,12-30-2026\r\n");
   EXPECT_FALSE(Exists(f, "WAITREQF.DAT"));
   EXPECT_FALSE(Exists(f, "USEROFRL.TMP"));
@@ -138,10 +136,10 @@ TEST(RequestExchangeTest, ATemporaryFileLeftByAStoppedProgramIsRemovedAndLogged)
                           "! 12-31-2026 12:00:00 KESL v1.2b: " + dir + "WAITREQF.NEW Left Over, Removed.\r\n");
 }
 
-// Busy markers held by living programs set lockBusy; the sysop's CODE.OKT
+// Busy markers held by living programs make the lock busy; the sysop's CODE.OKT
 // does whoever made it. The same names left by stopped programs are
 // removed and logged, and the request actions go on.
-TEST(RequestExchangeTest, EachBusyMarkerSetsLockBusyWithTheTryLaterMessage) {
+TEST(RequestExchangeTest, EachBusyMarkerMakesTheLockBusyWithTheTryLaterMessage) {
   for (const std::string name : {"MUOL.LOK", "WAITREQF.NEW", "USEROFRL.TMP", "CODE.OKT"}) {
     testing::DoorFixture f;
     std::optional<testing::HeldByAnother> other;
@@ -150,9 +148,8 @@ TEST(RequestExchangeTest, EachBusyMarkerSetsLockBusyWithTheTryLaterMessage) {
     f.kitFixture().Sent();
     const double start = f.clock().SecondsSinceMidnight();
 
-    door::CheckRequestLock(f.door());
+    EXPECT_TRUE(door::CheckRequestLock(f.door())) << name;
 
-    EXPECT_EQ(f.door().call.lockBusy, 1) << name;
     EXPECT_EQ(f.clock().SecondsSinceMidnight() - start, 3) << name;
     const std::string sent = f.kitFixture().Sent();
     // At row 16, col 2, in the message color with "Processing" in white.
@@ -165,8 +162,7 @@ TEST(RequestExchangeTest, EachBusyMarkerSetsLockBusyWithTheTryLaterMessage) {
   for (const std::string name : {"MUOL.LOK", "WAITREQF.NEW", "USEROFRL.TMP"}) {
     testing::DoorFixture f;
     f.WriteLines(name, {"left by a killed program"});
-    door::CheckRequestLock(f.door());
-    EXPECT_EQ(f.door().call.lockBusy, 0) << name;
+    EXPECT_FALSE(door::CheckRequestLock(f.door())) << name;
     EXPECT_FALSE(Exists(f, name.c_str())) << name;
     EXPECT_EQ(f.ErrorLog(), "! 12-31-2026 12:00:00 KESL v1.2b: " + f.dir().str() + "\\" + name +
                                 " Left Over, Removed.\r\n")
@@ -174,15 +170,13 @@ TEST(RequestExchangeTest, EachBusyMarkerSetsLockBusyWithTheTryLaterMessage) {
   }
 }
 
-TEST(RequestExchangeTest, WithNoMarkerLockBusyIsClearedAndNothingShown) {
+TEST(RequestExchangeTest, WithNoMarkerTheLockIsFreeAndNothingShown) {
   testing::DoorFixture f;
-  f.door().call.lockBusy = 1;  // from an earlier test in the call
   f.WriteLines("USEROFRL.DAT", {"AC8.OLR,JOHN DOE,12-30-2026"});
   f.WriteLines("WAITREQF.DAT", {"JOHN DOE,AC8.OK,12-30-2026"});
   f.kitFixture().Sent();
   const double start = f.clock().SecondsSinceMidnight();
-  door::CheckRequestLock(f.door());
-  EXPECT_EQ(f.door().call.lockBusy, 0);
+  EXPECT_FALSE(door::CheckRequestLock(f.door()));
   EXPECT_EQ(f.clock().SecondsSinceMidnight(), start);
   EXPECT_EQ(f.kitFixture().Sent(), "");
 }

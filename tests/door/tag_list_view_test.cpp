@@ -26,7 +26,7 @@ class TagListBench {
     f.door().call.nodeDir = "\\NODE01";
     std::filesystem::create_directory(f.dir().path() / "NODE01");
     f.kit().state.endMinute = 12 * 60 + 60;
-    f.kit().state.noDisplayAbort = 1;  // keys typed ahead wait for their prompt
+    f.kit().state.noDisplayAbort = true;  // keys typed ahead wait for their prompt
     f.WriteLines("TFILES.ANS", {});
   }
 

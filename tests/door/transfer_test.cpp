@@ -98,11 +98,30 @@ TEST(TransferTest, EstimatedMinutesAtTheLineSpeed) {
   for (const Case& c : cases) {
     testing::DoorFixture f;
     f.kit().state.connectRate = c.connectRate;
-    f.kit().state.portNumber = 3;
-    door::EstimateMinutes(f.door(), c.bytes);
-    EXPECT_EQ(f.door().call.minutesText, c.minutes) << c.bytes << " at " << c.connectRate;
-    EXPECT_EQ(f.kit().state.portNumber, c.connectRate == 0 ? 1 : 3) << c.connectRate;
+    EXPECT_EQ(door::EstimateMinutes(f.door(), c.bytes), c.minutes) << c.bytes << " at " << c.connectRate;
   }
+}
+
+// The time is judged before the allowance; a file that just fits either is sent.
+TEST(TransferTest, TransferRefusalJudgesTheTimeFirstThenTheBytes) {
+  struct Case {
+    double minutes;
+    float minutesLeft;
+    int32_t bytes;
+    int32_t byteLimit;
+    const char* refusal;
+  } cases[] = {
+      {2.08, 60, 30'000, 50'000, ""},
+      {60, 60, 50'000, 50'000, ""},  // both just fit
+      {2.08, 1, 30'000, 50'000, "Transfer Time <@X0F 2.08@X0C> exceeded Remaining Time <@X0F 1@X0C>"},
+      {2.08, 1, 30'000, 20'000, "Transfer Time <@X0F 2.08@X0C> exceeded Remaining Time <@X0F 1@X0C>"},
+      {.04, 0, 10, 0, "Transfer Time <@X0F .04@X0C> exceeded Remaining Time <@X0F 0@X0C>"},
+      {2.08, 60, 30'000, 20'000, "Size of this File <@X0F 30000@X0C> exceeded Remaining Bytes <@X0F 20000@X0C>"},
+      {.04, 60, 10, -5, "Size of this File <@X0F 10@X0C> exceeded Remaining Bytes <@X0F-5@X0C>"},
+  };
+  for (const Case& c : cases)
+    EXPECT_EQ(door::TransferRefusal(c.minutes, c.minutesLeft, c.bytes, c.byteLimit), c.refusal)
+        << c.minutes << " of " << c.minutesLeft << ", " << c.bytes << " of " << c.byteLimit;
 }
 
 TEST(TransferTest, RemoteDownloadSendsEachTagCommentingZipsAndGoesOnPastAMissingFile) {
@@ -121,7 +140,6 @@ TEST(TransferTest, RemoteDownloadSendsEachTagCommentingZipsAndGoesOnPastAMissing
   EXPECT_EQ(d.sent["GAME1.ZIP"], kEmptyZip.substr(0, 20) + std::string("\x18\0", 2) + kComment);
   EXPECT_EQ(d.sent["GAME2.ZIP"], d.sent["GAME1.ZIP"]);
   EXPECT_EQ(d.sent["TOOL.ARJ"], "ARJ bytes");
-  EXPECT_EQ(d.f.door().call.fileBytes, static_cast<int32_t>(kEmptyZip.size() + 24));
   for (const char* name : {"GAME1.ZIP", "TOOL.ARJ", "GAME2.ZIP"}) EXPECT_FALSE(d.InNode(name)) << name;
   EXPECT_TRUE(d.TagFilesGone());
 
@@ -216,6 +234,24 @@ TEST(TransferTest, FileBeyondTheTimeOrAllowanceStopsAndDropsTheLaterTags) {
   }
 }
 
+// The allowance is judged on the copy that would go out, its comment included.
+TEST(TransferTest, TheAllowanceJudgesTheCommentedCopy) {
+  Download d;
+  d.ScriptedSender();
+  const int32_t commented = static_cast<int32_t>(kEmptyZip.size() + 24);
+  d.f.door().call.byteLimit = commented - 1;
+  d.Disc("GAME1.ZIP", kEmptyZip);
+  d.Tags({"GAME1.ZIP"});
+
+  door::TransferTaggedFiles(d.f.door());
+
+  EXPECT_EQ(d.SenderCalls(), std::vector<std::string>{});
+  EXPECT_NE(Plain(d.f.kitFixture().Sent())
+                .find("Size of this File < " + std::to_string(commented) + "> exceeded Remaining Bytes < " +
+                      std::to_string(commented - 1) + ">"),
+            std::string::npos);
+}
+
 TEST(TransferTest, LocalCallSendsOnPortOneAndKeepsTheCopies) {
   Download d(false);
   d.ScriptedSender();
@@ -227,7 +263,6 @@ TEST(TransferTest, LocalCallSendsOnPortOneAndKeepsTheCopies) {
   door::TransferTaggedFiles(d.f.door());
 
   EXPECT_EQ(d.SenderCalls(), (std::vector<std::string>{d.SenderCall("GAME1.ZIP"), d.SenderCall("TOOL.ARJ")}));
-  EXPECT_EQ(d.f.kit().state.portNumber, 1);
   EXPECT_EQ(d.f.Read("NODE01/GAME1.ZIP"), d.sent["GAME1.ZIP"]);
   EXPECT_EQ(d.f.Read("NODE01/TOOL.ARJ"), "ARJ bytes");
   EXPECT_TRUE(d.TagFilesGone());
@@ -391,9 +426,9 @@ TEST(ArchiveViewTest, ListsTheChosenArchivePageByPageWithTheMorePrompt) {
   door::Door& door = d.f.door();
   door.call.filePage[0] = {"SMALL.ZIP   ", "A", "", "", "", "GAMES"};
   door.call.filePage[1] = {"BIG.ZIP     ", "B", "", "", "", "GAMES"};
-  door.call.mixedDirPage = 1;  // search results: each place has its own directory
+  door.call.mixedDirPage = true;  // search results: each place has its own directory
   door.call.currentCd.driveRoot = "D:\\";
-  d.f.kit().state.noDisplayAbort = 1;  // as the door runs: keys typed during a display wait for the prompt
+  d.f.kit().state.noDisplayAbort = true;  // as the door runs: keys typed during a display wait for the prompt
   // B; an "x" the More prompt does not take, N; then any key at the end.
   d.f.kitFixture().Type("B\rxn\r");
   testing::WatchedLine& line = testing::WatchedLine::Install(d.f);  // the caller reads all the time

@@ -58,23 +58,23 @@ class DisplayFileTest : public ::testing::Test {
 TEST_F(DisplayFileTest, MorePromptEvery24LinesOfA60LineFile) {
   dir_.Write("LONG.ANS", NumberedLines(60));
   struct Case {
-    int pause;
+    bool pause;
     const char* typed;  // the caller's answers, typed ahead
     int lastShown;
     size_t prompts;
   } cases[] = {
-      {1, "yy", 60, 2},  // stops after lines 24 and 48
-      {1, "YN", 48, 2},
-      {1, "c", 60, 1},   // C at the first stop: 25 to 60 without stopping
-      {1, "n", 24, 1},   // N: nothing more
-      {1, "x\r", 60, 2}, // any other key, Enter too, counts as Y
-      {0, "", 60, 0},    // pause 0: no prompt however long the file
+      {true, "yy", 60, 2},  // stops after lines 24 and 48
+      {true, "YN", 48, 2},
+      {true, "c", 60, 1},   // C at the first stop: 25 to 60 without stopping
+      {true, "n", 24, 1},   // N: nothing more
+      {true, "x\r", 60, 2}, // any other key, Enter too, counts as Y
+      {false, "", 60, 0},  // no pause: no prompt however long the file
   };
   for (const Case& c : cases) {
     KitFixture fixture(true);
-    fixture.kit().state.noDisplayAbort = 1;
+    fixture.kit().state.noDisplayAbort = true;
     fixture.Type(c.typed);
-    DisplayFile(fixture.kit(), "LONG.ANS", 0, c.pause, 0);
+    DisplayFile(fixture.kit(), "LONG.ANS", {.pause = c.pause});
     std::string sent = fixture.Sent();
     EXPECT_EQ(LastLineShown(sent, 60), c.lastShown) << c.pause << " " << c.typed;
     EXPECT_EQ(Count(sent, "ontinous? "), c.prompts) << c.pause << " " << c.typed;
@@ -91,13 +91,13 @@ TEST_F(DisplayFileTest, MorePromptEvery24LinesOfA60LineFile) {
 
 TEST_F(DisplayFileTest, MissingFile) {
   struct Case {
-    int waitAtEnd;
+    bool waitAtEnd;
     const char* typed;
-  } cases[] = {{0, ""}, {1, "k"}};
+  } cases[] = {{false, ""}, {true, "k"}};
   for (const Case& c : cases) {
     KitFixture fixture(true);
     fixture.Type(c.typed);
-    DisplayFile(fixture.kit(), "NOSUCH.ANS", 1, 1, c.waitAtEnd);
+    DisplayFile(fixture.kit(), "NOSUCH.ANS", {.preferGraphics = true, .pause = true, .waitAtEnd = c.waitAtEnd});
     std::string sent = fixture.Sent();
     const std::string line = "\x1b[1;31;40mFile not found - Please report to sysop!\a\r\n";
     EXPECT_EQ(sent.substr(0, line.size()), line) << c.waitAtEnd;
@@ -111,7 +111,7 @@ TEST_F(DisplayFileTest, GraphicsVariantForAnsiCallersOnly) {
   struct Case {
     const char* files;  // which of MENU, MENUG exist: "P", "PG"
     int ansiLevel;
-    int preferGraphics;
+    bool preferGraphics;
     const char* shown;
   } cases[] = {
       {"PG", 1, 1, "graphics"}, {"PG", 1, 0, "plain"}, {"PG", 0, 1, "plain"},
@@ -123,13 +123,13 @@ TEST_F(DisplayFileTest, GraphicsVariantForAnsiCallersOnly) {
     dir.Write("MENU", "plain\r\n");
     if (std::string(c.files).find('G') != std::string::npos) dir.Write("MENUG", "graphics\r\n");
     KitFixture fixture(true, c.ansiLevel);
-    DisplayFile(fixture.kit(), "MENU", c.preferGraphics, 0, 0);
+    DisplayFile(fixture.kit(), "MENU", {.preferGraphics = c.preferGraphics});
     EXPECT_EQ(fixture.Sent(), std::string(c.shown) + "\r\n") << c.files << c.ansiLevel << c.preferGraphics;
   }
   // A name that already has an extension is cut back to itself, as DOS cuts it.
   dir_.Write("KESLMAIN.ANS", "main\r\n");
   KitFixture fixture(true, 1);
-  DisplayFile(fixture.kit(), "KESLMAIN.ANS", 1, 0, 0);
+  DisplayFile(fixture.kit(), "KESLMAIN.ANS", {.preferGraphics = true});
   EXPECT_EQ(fixture.Sent(), "main\r\n");
 }
 
@@ -152,14 +152,14 @@ TEST_F(DisplayFileTest, AbortKeysWhileAbortIsOn) {
     KitFixture fixture(true);
     fixture.kit().state.noDisplayAbort = c.noDisplayAbort;
     fixture.Type(c.typed);
-    DisplayFile(fixture.kit(), "TEN.ANS", 0, 1, 0);
+    DisplayFile(fixture.kit(), "TEN.ANS", {.pause = true});
     EXPECT_EQ(LastLineShown(fixture.Sent(), 10), c.lastShown) << c.noDisplayAbort << " [" << c.typed << "]";
     EXPECT_EQ(fixture.kit().line->ReceiveWaiting(), c.leftUnread) << c.noDisplayAbort << " [" << c.typed << "]";
   }
   // The press-a-key prompt still follows an aborted display.
   KitFixture fixture(true);
   fixture.Type(" k");
-  DisplayFile(fixture.kit(), "TEN.ANS", 0, 1, 1);
+  DisplayFile(fixture.kit(), "TEN.ANS", {.pause = true, .waitAtEnd = true});
   std::string sent = fixture.Sent();
   EXPECT_EQ(LastLineShown(sent, 10), 1);
   EXPECT_EQ(Count(sent, "Press ["), 1u);
@@ -181,10 +181,10 @@ TEST_F(DisplayFileTest, AbortKeysAtTheLocalKeyboard) {
   };
   for (const Case& c : cases) {
     InputFixture fixture(InputFixture::Options{.remote = true, .localKeyboard = true});
-    fixture.kit().state.noDisplayAbort = 0;
+    fixture.kit().state.noDisplayAbort = false;
     fixture.CallerTypes(c.caller);
     fixture.SysopTypes(c.sysop);
-    DisplayFile(fixture.kit(), "TEN.ANS", 0, 0, 0);
+    DisplayFile(fixture.kit(), "TEN.ANS");
     EXPECT_EQ(LastLineShown(fixture.Sent(), 10), c.lastShown) << "[" << c.sysop << "] [" << c.caller << "]";
     EXPECT_EQ(fixture.kit().line->ReceiveWaiting(), 0u) << "[" << c.sysop << "] [" << c.caller << "]";
     EXPECT_EQ(PollLocalKey(fixture.kit()), "") << "[" << c.sysop << "] [" << c.caller << "]";
@@ -199,7 +199,7 @@ TEST_F(DisplayFileTest, AnsiAndCp437BytesPassUnchanged) {
   dir_.Write("ART.ANS", art + "\x1a" + "SAUCE00 not for the caller");
   KitFixture fixture(true);
   fixture.screen().SetCursorVisible(false);
-  DisplayFile(fixture.kit(), "ART.ANS", 0, 0, 0);
+  DisplayFile(fixture.kit(), "ART.ANS");
   EXPECT_EQ(fixture.Sent(), art + "\r\n");  // everything up to the Ctrl-Z, each line with CR LF
   EXPECT_TRUE(fixture.screen().cursorVisible());
   // The local window does not interpret ANSI: the bytes stand in its cells.
@@ -213,7 +213,7 @@ TEST_F(DisplayFileTest, ColorCodesAndMacrosInTheFileAreInterpreted) {
   DoorKit& kit = fixture.kit();
   kit.caller.userName = "JOHN DOE";
   kit.hooks.expandMacro = [&kit](std::string_view macro) { return ExpandMacro(kit, macro); };
-  DisplayFile(kit, "HELLO.ANS", 0, 0, 0);
+  DisplayFile(kit, "HELLO.ANS");
   EXPECT_EQ(fixture.Sent(), "\x1b[1;33;40mHello JOHN DOE!\r\n");
 }
 

@@ -29,7 +29,7 @@ using CallInfoTest = DropFileTest;
 TEST_F(CallInfoTest, ReadsTheFirst29Lines) {
   Place("CALLINFO.BBS", Lines(CallInfoLines()) + LaterLines());
   CallState before;
-  before.pageBellFlag = before.callerAlarmFlag = -1;
+  before.pageBellFlag = before.callerAlarmFlag = true;
   state_ = before;
   ASSERT_FALSE(ReadCallInfo(files_, config_, &caller_, &state_));
   ExpectFields(caller_, state_,
@@ -42,7 +42,7 @@ TEST_F(CallInfoTest, ReadsTheFirst29Lines) {
                 {"lastDateOn", "03-01-2026          "}, {"expertFlag", "N"}, {"defaultProtocol", "Z    "},
                 {"ciLine21", "L21       "}, {"timesOn", "42"}, {"pageLength", "24"}, {"ciLine24", "9"},
                 {"uploads", "7"}, {"downloads", "19"}, {"dataBits", "8"}, {"portNumber", "2"},
-                {"pageBellFlag", "0"}, {"callerAlarmFlag", "0"}},
+                {"pageBellFlag", "off"}, {"callerAlarmFlag", "off"}},
                {}, before);
 }
 

@@ -32,8 +32,8 @@ std::vector<std::string> LinuxExtraLines() {
 
 const FieldTable kDoorSysFields = {
     {"portNumber", "2"}, {"connectRate", "14400"}, {"baudRate", "14400"}, {"dataBits", "8"},
-    {"nodeNumber", "3"}, {"displayFlag", "-1"}, {"printerFlag", "0"}, {"pageBellFlag", "-1"},
-    {"callerAlarmFlag", "0"}, {"userName", "JOHN Q DOE"}, {"firstName", "JOHN "}, {"lastName", " Q DOE"},
+    {"nodeNumber", "3"}, {"displayFlag", "on"}, {"printerFlag", "off"}, {"pageBellFlag", "on"},
+    {"callerAlarmFlag", "off"}, {"userName", "JOHN Q DOE"}, {"firstName", "JOHN "}, {"lastName", " Q DOE"},
     {"city", "SPRINGFIELD, IL         "}, {"homePhone", "555-123-4567 "}, {"dataPhone", "555-765-4321 "},
     {"password", "SECRET      "}, {"securityLevel", "110"}, {"timesOn", "42"},
     {"lastDateOn", "03-01-2026          "}, {"minutesAtStart", "60"}, {"ansiLevel", "1"}, {"pageLength", "24"},
@@ -121,8 +121,8 @@ TEST_F(DoorSysTest, BadFilesAreOneLineAndChangeNeitherRecordsNorFile) {
 
 // The call as it stands at exit: read from the file, then changed by the door.
 void EndOfCall(CallerInfo* caller, CallState* state) {
-  state->displayFlag = 0;
-  state->printerFlag = -1;
+  state->displayFlag = false;
+  state->printerFlag = true;
   state->nodeNumber = 1;  // the kit's node for a DOOR.SYS call
   state->ansiLevel = 0;
   caller->uploads = 8;
@@ -181,7 +181,7 @@ TEST_F(DoorSysTest, AChangedValueGoesBackInTheFormatsFormAndNeverAsNulBytes) {
       {"protocol", [](C* c, CallState*) { c->defaultProtocol = FixedField("X", C::kDefaultProtocolWidth); }, 27,
        "X    "},
       {"K-bytes", [](C* c, CallState*) { c->dlKBytes = 0.5; }, 30, " .5 "},
-      {"alarm", [](C*, CallState* s) { s->callerAlarmFlag = -1; }, 9, "Y"},
+      {"alarm", [](C*, CallState* s) { s->callerAlarmFlag = true; }, 9, "Y"},
   };
   for (const auto& c : cases) {
     SCOPED_TRACE(c.what);
@@ -211,7 +211,7 @@ TEST_F(DoorSysTest, ALinuxFileWithEmptyFieldsGoesBackAsTheBoardWroteItButForTheC
   const std::string original = Lines(LinuxDoorSysLines(), "\n") + "LAST WITHOUT END";
   Place("DOOR.SYS", original);
   ASSERT_FALSE(ReadDoorSys(files_, config_, &caller_, &state_));
-  state_.printerFlag = -1;
+  state_.printerFlag = true;
   state_.nodeNumber = 1;  // the kit's node for a DOOR.SYS call
   ASSERT_FALSE(WriteDoorSys(files_, config_, caller_, state_, 45));
 

@@ -18,14 +18,14 @@ using DorInfoTest = DropFileTest;
 TEST_F(DorInfoTest, ReadsTheTwelveLines) {
   Place("DORINFO1.DEF", Lines(DorInfoLines()));
   CallState before;
-  before.pageBellFlag = before.callerAlarmFlag = -1;
+  before.pageBellFlag = before.callerAlarmFlag = true;
   state_ = before;
   ASSERT_FALSE(ReadDorInfo(files_, config_, &caller_, &state_));
   ExpectFields(caller_, state_,
                {{"portNumber", "1"}, {"baudRate", "2400"}, {"connectRate", "2400"}, {"dataBits", "8"},
                 {"firstName", "JOHN"}, {"lastName", "DOE"}, {"userName", "JOHN DOE"},
                 {"city", "SPRINGFIELD, IL         "}, {"ansiLevel", "1"}, {"securityLevel", "110"},
-                {"minutesAtStart", "60"}, {"pageBellFlag", "0"}, {"callerAlarmFlag", "0"}},
+                {"minutesAtStart", "60"}, {"pageBellFlag", "off"}, {"callerAlarmFlag", "off"}},
                {}, before);
 }
 

@@ -88,20 +88,20 @@ TEST_F(PcboardTest, Pcb12ReadsTheNamedOffsets) {
   config_.dropFileType = "PCB122";
   ASSERT_FALSE(ReadPcb12Sys(files_, config_, &caller_, &state_));
   ExpectFields(caller_, state_,
-               {{"displayFlag", "-1"}, {"printerFlag", "0"}, {"pageBellFlag", "-1"}, {"callerAlarmFlag", "0"},
-                {"sysopNextFlag", "-1"}, {"exitToDosFlag", "0"}, {"connectRate", "9600"}, {"baudRate", "9600"},
+               {{"displayFlag", "on"}, {"printerFlag", "off"}, {"pageBellFlag", "on"}, {"callerAlarmFlag", "off"},
+                {"sysopNextFlag", "on"}, {"exitToDosFlag", "off"}, {"connectRate", "9600"}, {"baudRate", "9600"},
                 {"commDevice", "COM2:"}, {"portNumber", "2"}, {"userName", "JOHN Q DOE"}, {"firstName", "JOHN"},
                 {"lastName", "Q DOE"}, {"ansiLevel", "1"}, {"userRecord", "1234"}, {"minutesAtStart", "60"}});
 }
 
 TEST_F(PcboardTest, Pcb12LettersRateAndGraphicsCases) {
   const struct { const char* letters; const char* rate; const char* graphics; const char* type;
-                 int sysopNext, exitToDos, baud, connect, port, ansi; } cases[] = {
-      {"N ", "2400", "Y ", "PCB121", -1, 0, 2400, 2400, 1, 1},
-      {"X ", "2400", "N ", "PCB121", 0, -1, 2400, 2400, 1, 0},
-      {"NX", "2400", "YY", "PCB122", 0, 0, 2400, 2400, 2, 0},  // a field is compared as a whole
-      {" N", "2400", " Y", "PCB121", 0, 0, 2400, 2400, 1, 0},
-      {"  ", "LOCA", "Y ", "PCB122", 0, 0, 1, 0, 0, 1},        // "L": a local call
+                 bool sysopNext, exitToDos; int baud, connect, port, ansi; } cases[] = {
+      {"N ", "2400", "Y ", "PCB121", true, false, 2400, 2400, 1, 1},
+      {"X ", "2400", "N ", "PCB121", false, true, 2400, 2400, 1, 0},
+      {"NX", "2400", "YY", "PCB122", false, false, 2400, 2400, 2, 0},  // a field is compared as a whole
+      {" N", "2400", " Y", "PCB121", false, false, 2400, 2400, 1, 0},
+      {"  ", "LOCA", "Y ", "PCB122", false, false, 1, 0, 0, 1},        // "L": a local call
   };
   for (const auto& c : cases) {
     std::string r = Pcb12Record();
@@ -157,8 +157,8 @@ TEST_F(PcboardTest, Pcb14ReadsTheNamedOffsets) {
   Place("PCBOARD.SYS", Pcb14Record());
   ASSERT_FALSE(ReadPcb14Sys(files_, config_, &caller_, &state_));
   ExpectFields(caller_, state_,
-               {{"displayFlag", "-1"}, {"printerFlag", "0"}, {"pageBellFlag", "0"}, {"callerAlarmFlag", "-1"},
-                {"sysopNextFlag", "0"}, {"exitToDosFlag", "-1"}, {"ansiLevel", "1"}, {"baudRate", "19200"},
+               {{"displayFlag", "on"}, {"printerFlag", "off"}, {"pageBellFlag", "off"}, {"callerAlarmFlag", "on"},
+                {"sysopNextFlag", "off"}, {"exitToDosFlag", "on"}, {"ansiLevel", "1"}, {"baudRate", "19200"},
                 {"connectRate", "14400"}, {"userRecord", "1234"}, {"kBytesLimit", "5000"},
                 {"userName", "JANE DOE"}, {"firstName", "JANE"}, {"lastName", "DOE"}, {"minutesAtStart", "45"},
                 {"nodeNumber", "3"}, {"commDevice", "COM2:"}, {"portNumber", "2"}});
@@ -191,19 +191,19 @@ TEST_F(PcboardTest, Pcb14RatesGraphicsAndPortCases) {
 }
 
 TEST_F(PcboardTest, Pcb12WriterChangesOnlyFlagsLettersAndSecondsLeft) {
-  const struct { int next, exit, minutesLeft, credit; const char* letters; float seconds; } cases[] = {
-      {-1, -1, 30, 5, "X ", 2100.0f},  // exit to DOS wins
-      {-1, 0, 30, 0, "N ", 1800.0f},
-      {0, 0, -3, 2, "  ", 120.0f},     // minutes left below 0 count as 0
+  const struct { bool next, exit; int minutesLeft, credit; const char* letters; float seconds; } cases[] = {
+      {true, true, 30, 5, "X ", 2100.0f},  // exit to DOS wins
+      {true, false, 30, 0, "N ", 1800.0f},
+      {false, false, -3, 2, "  ", 120.0f},     // minutes left below 0 count as 0
   };
   for (const auto& c : cases) {
     const std::string before = Pcb12Record() + Background(40);  // bytes after the record stay too
     Place("PCBOARD.SYS", before);
     CallState state;
-    state.displayFlag = 0;
-    state.printerFlag = -1;
-    state.pageBellFlag = 0;
-    state.callerAlarmFlag = -1;
+    state.displayFlag = false;
+    state.printerFlag = true;
+    state.pageBellFlag = false;
+    state.callerAlarmFlag = true;
     state.sysopNextFlag = c.next;
     state.exitToDosFlag = c.exit;
     state.timeCredit = c.credit;
@@ -217,14 +217,14 @@ TEST_F(PcboardTest, Pcb12WriterChangesOnlyFlagsLettersAndSecondsLeft) {
 }
 
 TEST_F(PcboardTest, Pcb14WriterChangesOnlyFlagsLetterAndOffset78) {
-  const struct { int next, exit, credit; char letter; int minutes; } cases[] = {
-      {-1, -1, 15, 'X', 115}, {-1, 0, 0, 'N', 100}, {0, 0, -20, ' ', 80}, {0, 0, 32767, ' ', 32767},
+  const struct { bool next, exit; int credit; char letter; int minutes; } cases[] = {
+      {true, true, 15, 'X', 115}, {true, false, 0, 'N', 100}, {false, false, -20, ' ', 80}, {false, false, 32767, ' ', 32767},
   };
   for (const auto& c : cases) {
     const std::string before = Pcb14Record();
     Place("PCBOARD.SYS", before);
     CallState state;
-    state.displayFlag = -1;
+    state.displayFlag = true;
     state.sysopNextFlag = c.next;
     state.exitToDosFlag = c.exit;
     state.timeCredit = c.credit;

@@ -38,6 +38,7 @@ inline std::string Real(double x) {
 // Every field of the two tables the readers fill, as text.
 inline std::map<std::string, std::string> FieldTexts(const CallerInfo& c, const CallState& s) {
   auto n = [](long long v) { return std::to_string(v); };
+  auto flag = [](bool on) { return std::string(on ? "on" : "off"); };
   return {
       {"userName", c.userName}, {"firstName", c.firstName}, {"lastName", c.lastName}, {"city", c.city},
       {"password", c.password}, {"dataPhone", c.dataPhone}, {"homePhone", c.homePhone},
@@ -52,9 +53,9 @@ inline std::map<std::string, std::string> FieldTexts(const CallerInfo& c, const 
       {"userRecord", Real(c.userRecord)},
       {"baudRate", n(s.baudRate)}, {"connectRate", n(s.connectRate)}, {"commDevice", s.commDevice},
       {"portNumber", n(s.portNumber)}, {"lineEntry", s.lineEntry}, {"dataBits", n(s.dataBits)}, {"nodeNumber", n(s.nodeNumber)},
-      {"ansiLevel", n(s.ansiLevel)}, {"displayFlag", n(s.displayFlag)}, {"printerFlag", n(s.printerFlag)},
-      {"pageBellFlag", n(s.pageBellFlag)}, {"callerAlarmFlag", n(s.callerAlarmFlag)},
-      {"sysopNextFlag", n(s.sysopNextFlag)}, {"exitToDosFlag", n(s.exitToDosFlag)},
+      {"ansiLevel", n(s.ansiLevel)}, {"displayFlag", flag(s.displayFlag)}, {"printerFlag", flag(s.printerFlag)},
+      {"pageBellFlag", flag(s.pageBellFlag)}, {"callerAlarmFlag", flag(s.callerAlarmFlag)},
+      {"sysopNextFlag", flag(s.sysopNextFlag)}, {"exitToDosFlag", flag(s.exitToDosFlag)},
       {"minutesAtStart", n(s.minutesAtStart)},
   };
 }

@@ -158,27 +158,21 @@ TEST(InputAt, WithoutAnsiNothingHappens) {
   InputFixture door({.ansiLevel = 0});
   door.kit().state.inputBuffer = "kept";
   door.CallerTypes("x");
-  int row = 5, col = 10;
-  InputAt(door.kit(), "? ", 0, row, col, 14, 1);
+  InputAt(door.kit(), "? ", 0, 5, 10, 14, 1);
   EXPECT_EQ(door.kit().state.inputBuffer, "kept");
   EXPECT_EQ(door.Sent(), "");
-  EXPECT_EQ(row, 5);
-  EXPECT_EQ(col, 10);
 }
 
 TEST(InputAt, InputAtAPlaceThenTheCursorBack) {
   InputFixture door;
   door.screen().Locate(3, 7);
   door.CallerTypes("ab\r");
-  int row = 5, col = 10;
-  InputAt(door.kit(), "? ", 0, row, col, 14, 1);
+  InputAt(door.kit(), "? ", 0, 5, 10, 14, 1);
   EXPECT_EQ(door.kit().state.inputBuffer, "ab");
   EXPECT_EQ(door.screen().RowText(5).substr(9, 4), "? ab");
   EXPECT_EQ(door.screen().At(5, 10).attr, host::DoorAttribute(14, 1));  // on the given background
   EXPECT_EQ(door.screen().At(5, 12).attr, host::DoorAttribute(11, 1));
   EXPECT_EQ(door.kit().state.currentBg, 0);  // given back
-  EXPECT_EQ(row, 6);  // after the input's line end
-  EXPECT_EQ(col, 1);
   EXPECT_EQ(door.screen().cursorRow(), 3);
   EXPECT_EQ(door.screen().cursorCol(), 7);
   std::string sent = door.Sent();

@@ -96,7 +96,7 @@ TEST(PrintCoded, LiteralTextIsShownAsItIsItsAtsNeverCodesOrMacros) {
 
 TEST(PrintLine, ColorBeepAndLineEnds) {
   KitFixture fixture(true);
-  fixture.kit().state.pageBellFlag = -1;
+  fixture.kit().state.pageBellFlag = true;
   PrintLine(fixture.kit(), "Closing", 1, 2, 10);
   EXPECT_EQ(fixture.Sent(), std::string(1, kEsc) + "[1;32;40mClosing\a\r\n\r\n");
   EXPECT_EQ(fixture.screen().cursorRow(), 3);
@@ -108,30 +108,24 @@ TEST(PrintLine, ColorBeepAndLineEnds) {
 
 TEST(PrintAt, AnsiCallersOnlyAndTheCursorComesBack) {
   KitFixture plain(true, 0);
-  int row = 5, col = 10;
-  PrintAt(plain.kit(), "Menu", row, col, 14, 1);
+  PrintAt(plain.kit(), "Menu", 5, 10, 14, 1);
   EXPECT_EQ(plain.Sent(), "");
   EXPECT_EQ(plain.screen().RowText(5), std::string(80, ' '));  // not even locally
 
   KitFixture ansi(true, 1);
-  row = 5;
-  col = 10;
-  PrintAt(ansi.kit(), "Menu", row, col, 14, 1);
+  PrintAt(ansi.kit(), "Menu", 5, 10, 14, 1);
   EXPECT_EQ(ansi.Sent(), std::string(1, kEsc) + "[5;10f" + kEsc + "[1;33;44mMenu" + kEsc + "[1;1f");
   EXPECT_EQ(ansi.screen().RowText(5).substr(9, 4), "Menu");
   EXPECT_EQ(ansi.screen().At(5, 10).attr, 14 + 16);
-  EXPECT_EQ(row, 5);
-  EXPECT_EQ(col, 14);
   EXPECT_EQ(ansi.kit().state.currentBg, 0);  // the background is given back
 }
 
 TEST(Locate, RowsBeyondTheWindowAreSentButClampedLocally) {
   KitFixture fixture(true);
-  int row = 25, col = 1;
-  Locate(fixture.kit(), row, col);
-  EXPECT_EQ(fixture.Sent(), std::string(1, kEsc) + "[25;1f");
-  EXPECT_EQ(row, 23);
+  Locate(fixture.kit(), 25, 81);
+  EXPECT_EQ(fixture.Sent(), std::string(1, kEsc) + "[25;81f");
   EXPECT_EQ(fixture.screen().cursorRow(), 23);
+  EXPECT_EQ(fixture.screen().cursorCol(), 80);
 }
 
 TEST(ClearScreen, OneFormFeedAndNoColorWithOrWithoutAnsi) {

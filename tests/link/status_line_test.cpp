@@ -74,17 +74,17 @@ TEST(DrawStatusLine, BothRowsAsLaidOut) {
       {"remote caller", [](CallState&, CallerInfo&) {}, BaseRow24(base, "(BA)", "(GR)", 60), BaseRow25(" ")},
       {"local caller", [](CallState& s, CallerInfo&) { s.baudRate = 1; },
        BaseRow24("Local) JOHN DOE", "(BA)", "(GR)", 60), BaseRow25(" ")},
-      {"network node 3", [](CallState& s, CallerInfo&) { s.networkMode = 1, s.nodeNumber = 3; }, node3,
+      {"network node 3", [](CallState& s, CallerInfo&) { s.networkMode = true, s.nodeNumber = 3; }, node3,
        BaseRow25(" ")},
-      {"network node 12", [](CallState& s, CallerInfo&) { s.networkMode = 1, s.nodeNumber = 12; }, node12,
+      {"network node 12", [](CallState& s, CallerInfo&) { s.networkMode = true, s.nodeNumber = 12; }, node12,
        BaseRow25(" ")},
       {"node outside network mode", [](CallState& s, CallerInfo&) { s.nodeNumber = 3; },
        BaseRow24(base, "(BA)", "(GR)", 60), BaseRow25(" ")},
-      {"every flag", [](CallState& s, CallerInfo&) { s.printerFlag = -1; },
+      {"every flag", [](CallState& s, CallerInfo&) { s.printerFlag = true; },
        BaseRow24(base, "(PBA)", "(GR)", 60), BaseRow25(" ")},
-      {"no flag", [](CallState& s, CallerInfo&) { s.pageBellFlag = s.callerAlarmFlag = 0; },
+      {"no flag", [](CallState& s, CallerInfo&) { s.pageBellFlag = s.callerAlarmFlag = false; },
        BaseRow24(base, "()", "(GR)", 60), BaseRow25(" ")},
-      {"printer only", [](CallState& s, CallerInfo&) { s.printerFlag = -1, s.pageBellFlag = s.callerAlarmFlag = 0; },
+      {"printer only", [](CallState& s, CallerInfo&) { s.printerFlag = true, s.pageBellFlag = s.callerAlarmFlag = false; },
        BaseRow24(base, "(P)", "(GR)", 60), BaseRow25(" ")},
       {"no ANSI", [](CallState& s, CallerInfo&) { s.ansiLevel = 0; }, BaseRow24(base, "(BA)", "(NGR)", 60),
        BaseRow25(" ")},
@@ -92,15 +92,15 @@ TEST(DrawStatusLine, BothRowsAsLaidOut) {
        BaseRow25(" ")},
       {"5 minutes left", [](CallState& s, CallerInfo&) { s.minutesShown = 5; }, BaseRow24(base, "(BA)", "(GR)", 5),
        BaseRow25(" ")},
-      {"exit to DOS", [](CallState& s, CallerInfo&) { s.exitToDosFlag = -1; }, BaseRow24(base, "(BA)", "(GR)", 60),
+      {"exit to DOS", [](CallState& s, CallerInfo&) { s.exitToDosFlag = true; }, BaseRow24(base, "(BA)", "(GR)", 60),
        BaseRow25("X", 23, 0)},
-      {"sysop next", [](CallState& s, CallerInfo&) { s.sysopNextFlag = -1; }, BaseRow24(base, "(BA)", "(GR)", 60),
+      {"sysop next", [](CallState& s, CallerInfo&) { s.sysopNextFlag = true; }, BaseRow24(base, "(BA)", "(GR)", 60),
        BaseRow25("N", 23, 0)},
   };
   for (const Case& c : cases) {
     InputFixture door;
     door.clock().Set(host::DateTime{2026, 12, 31, 12, 34, 56, 4});
-    door.kit().state.pageBellFlag = door.kit().state.callerAlarmFlag = -1;
+    door.kit().state.pageBellFlag = door.kit().state.callerAlarmFlag = true;
     c.set(door.kit().state, door.kit().caller);
     door.screen().Put(24, 80, host::Cell{'#', 0x1f});
     door.screen().Put(25, 80, host::Cell{'#', 0x1f});

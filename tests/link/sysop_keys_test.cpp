@@ -30,7 +30,7 @@ std::string Key(int scanCode) { return ExtendedKey(scanCode); }
 TEST(HandleSysopKey, StatusFlagsToggleAndShowAtOnce) {
   struct Case {
     int scanCode;
-    int CallState::*flag;
+    bool CallState::*flag;
     const char* shownOn;   // row 24 from column 40 with the flag set
     const char* shownOff;  // and clear
   } cases[] = {
@@ -42,10 +42,10 @@ TEST(HandleSysopKey, StatusFlagsToggleAndShowAtOnce) {
     InputFixture door;
     double deadline = kNoon + 17;
     HandleSysopKey(door.kit(), Key(c.scanCode), deadline);
-    EXPECT_EQ(door.kit().state.*c.flag, -1) << "F" << c.scanCode - 58;
+    EXPECT_TRUE(door.kit().state.*c.flag) << "F" << c.scanCode - 58;
     EXPECT_EQ(door.screen().RowText(24).substr(39, 6), std::string(c.shownOn) + std::string(6 - strlen(c.shownOn), ' '));
     HandleSysopKey(door.kit(), Key(c.scanCode), deadline);
-    EXPECT_EQ(door.kit().state.*c.flag, 0) << "F" << c.scanCode - 58;
+    EXPECT_FALSE(door.kit().state.*c.flag) << "F" << c.scanCode - 58;
     EXPECT_EQ(door.screen().RowText(24).substr(39, 2), c.shownOff);
     EXPECT_EQ(deadline, kNoon + 17);  // no sysop key restarts the time-out
     EXPECT_EQ(door.Sent(), "");       // nor does the caller see anything
@@ -55,12 +55,16 @@ TEST(HandleSysopKey, StatusFlagsToggleAndShowAtOnce) {
 TEST(HandleSysopKey, ExitFlagsExcludeEachOther) {
   struct Case {
     int scanCode;
-    int exitBefore, nextBefore;
-    int exitAfter, nextAfter;
+    bool exitBefore, nextBefore;
+    bool exitAfter, nextAfter;
     char shown;  // row 25, column 73
   } cases[] = {
-      {scan::kAltX, 0, 0, -1, 0, 'X'},  {scan::kAltX, -1, 0, 0, 0, ' '},  {scan::kAltX, 0, -1, -1, 0, 'X'},
-      {scan::kAltN, 0, 0, 0, -1, 'N'},  {scan::kAltN, 0, -1, 0, 0, ' '},  {scan::kAltN, -1, 0, 0, -1, 'N'},
+      {scan::kAltX, false, false, true, false, 'X'},
+      {scan::kAltX, true, false, false, false, ' '},
+      {scan::kAltX, false, true, true, false, 'X'},
+      {scan::kAltN, false, false, false, true, 'N'},
+      {scan::kAltN, false, true, false, false, ' '},
+      {scan::kAltN, true, false, false, true, 'N'},
   };
   for (const Case& c : cases) {
     InputFixture door;

@@ -17,12 +17,9 @@ using kesl::testing::KitFixture;
 using kesl::testing::ScratchDir;
 using kesl::testing::VtermScreen;
 
+// The function's result; "unchanged" when it has none.
 std::string Apply(DoorKit& kit, const std::string& word, const std::string& arg) {
-  kit.state.functionName = word;
-  kit.state.functionArg = arg;
-  kit.state.functionResult = "unchanged";
-  ApplyTextFunction(kit);
-  return kit.state.functionResult;
+  return ApplyTextFunction(kit, word, arg).value_or("unchanged");
 }
 
 TEST(ApplyTextFunction, TextWords) {

@@ -73,7 +73,7 @@ struct DialogRun : ToolkitFixture {
   screen::Toolkit dialogKit{screen(), recorder};
 };
 
-TEST(ListDialogTest, WidthIsClampedWrittenBackAndCentred) {
+TEST(ListDialogTest, WidthIsClampedAndCentred) {
   struct Case {
     int width, shown, c1, c2;
   } cases[] = {{5, 14, 26, 54}, {14, 14, 26, 54}, {15, 15, 26, 55}, {17, 17, 24, 55}, {70, 57, 4, 75}};
@@ -81,9 +81,7 @@ TEST(ListDialogTest, WidthIsClampedWrittenBackAndCentred) {
   for (const Case& c : cases) {
     SCOPED_TRACE("width " + std::to_string(c.width));
     DialogRun run({Key("\x1b")});
-    int width = c.width;
-    screen::PickFromTitledList(run.dialogKit, kColors, "T", {longEntry}, 1, width);
-    EXPECT_EQ(width, c.shown);
+    screen::PickFromTitledList(run.dialogKit, kColors, "T", {longEntry}, 1, c.width);
     const host::ScreenModel& s = run.Last();
     EXPECT_EQ(s.At(10, c.c1 - 1).attr, kFrame);
     EXPECT_EQ(s.At(10, c.c1).attr, kText);
@@ -298,10 +296,8 @@ TEST(ListDialogTest, WhatLayUnderTheWindowComesBack) {
 
 TEST(ListDialogTest, EmptyListReturnsAtOnce) {
   DialogRun run(std::vector<LocalInput>{});
-  int width = 3;
   std::vector<std::string> none;
-  EXPECT_EQ(screen::PickFromTitledList(run.dialogKit, kColors, "T", none, 0, width), 0);
-  EXPECT_EQ(width, 14);
+  EXPECT_EQ(screen::PickFromTitledList(run.dialogKit, kColors, "T", none, 0, 3), 0);
   EXPECT_EQ(screen::PickFromList(run.dialogKit, none, 0), 0);
   EXPECT_TRUE(run.recorder.shots.empty());
   EXPECT_EQ(run.screen().At(4, 26).attr, 7);

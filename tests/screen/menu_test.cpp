@@ -133,10 +133,12 @@ TEST_F(MenuTest, KeysAndClicksChoose) {
     const std::string before = screen().Save();
     ASSERT_TRUE(Run(c.script, c.dropAtOnce)) << c.what;
     EXPECT_EQ(events().left(), 0u) << c.what;
-    EXPECT_EQ(TakeMenuChoice(kit(), 2), -1) << c.what;
-    EXPECT_EQ(TakeMenuChoice(kit(), 0), c.menu) << c.what;
-    EXPECT_EQ(TakeMenuChoice(kit(), 1), c.item) << c.what;
-    EXPECT_EQ(TakeMenuChoice(kit(), 2), 0) << c.what;
+    EXPECT_TRUE(MenuChoiceWaiting(kit())) << c.what;
+    const MenuChoice choice = TakeMenuChoice(kit());
+    EXPECT_EQ(choice.menu, c.menu) << c.what;
+    EXPECT_EQ(choice.item, c.item) << c.what;
+    EXPECT_FALSE(MenuChoiceWaiting(kit())) << c.what;
+    EXPECT_EQ(TakeMenuChoice(kit()).menu, 0) << c.what;  // taken once only
     EXPECT_EQ(screen().Save(), before) << c.what;
     EXPECT_EQ(kit().windows.depth(), 0) << c.what;
   }
@@ -152,7 +154,7 @@ TEST_F(MenuTest, EscapeAndClicksOutsideLeaveWithoutAChoice) {
   const std::string before = screen().Save();
   for (const auto& script : scripts) {
     ASSERT_TRUE(Run(script)) << script.size();
-    EXPECT_EQ(TakeMenuChoice(kit(), 2), 0);
+    EXPECT_FALSE(MenuChoiceWaiting(kit()));
     EXPECT_EQ(screen().Save(), before);
     EXPECT_EQ(kit().windows.depth(), 0);
   }
@@ -178,10 +180,11 @@ TEST_F(MenuTest, LetterChoosesTheNextSelectableItemWrapping) {
   };
   for (const Case& c : cases) {
     ASSERT_TRUE(Run(c.script));
-    EXPECT_EQ(TakeMenuChoice(kit(), 2), c.item == 0 ? 0 : -1);
-    EXPECT_EQ(TakeMenuChoice(kit(), 0), c.item == 0 ? 0 : 1);
+    EXPECT_EQ(MenuChoiceWaiting(kit()), c.item != 0);
+    const MenuChoice choice = TakeMenuChoice(kit());
+    EXPECT_EQ(choice.menu, c.item == 0 ? 0 : 1);
     if (c.item != 0) {
-      EXPECT_EQ(TakeMenuChoice(kit(), 1), c.item);
+      EXPECT_EQ(choice.item, c.item);
     }
   }
 }
@@ -200,7 +203,6 @@ TEST(MenuErrors, WrongArgumentsAreProgrammingErrors) {
       [&] { SetMenuEntryState(kit, 1, 1, 3); },
       [&] { SetMenuEntryState(kit, 1, 21, kSelectable); },
       [&] { BindMenuHotkey(kit, 11, 1, "x"); },
-      [&] { TakeMenuChoice(kit, 3); },
       [&] { RunMenuBar(kit); },  // no title to run on
   };
   for (const auto& call : calls) EXPECT_THROW(call(), ToolkitError);
