@@ -135,7 +135,6 @@ void RunList(host::ScreenModel& screen, fuzz::ByteCursor& in) {
 }
 
 void RunMessageBox(host::ScreenModel& screen, fuzz::ByteCursor& in) {
-  const int style = static_cast<int>(in.Next() % 3);
   const int row1 = static_cast<int>(in.Next() % 28), col1 = static_cast<int>(in.Next() % 84);
   const int row2 = static_cast<int>(in.Next() % 28), col2 = static_cast<int>(in.Next() % 84);
   const std::string text(in.Take(in.Next() % 60));
@@ -148,7 +147,7 @@ void RunMessageBox(host::ScreenModel& screen, fuzz::ByteCursor& in) {
   const std::vector<host::Cell> before = Cells(screen);
   int chosen = 0;
   try {
-    chosen = screen::ShowMessageBox(kit, style, text, row1, col1, row2, col2, buttons[0], buttons[1], buttons[2]);
+    chosen = screen::ShowMessageBox(kit, text, row1, col1, row2, col2, buttons[0], buttons[1], buttons[2]);
   } catch (const screen::InputClosed&) {
     return;
   }

@@ -50,7 +50,7 @@ void Spread(std::vector<Button>& buttons, int row, int innerWidth) {
 
 }  // namespace
 
-int ShowMessageBox(Toolkit& kit, int /*style*/, const std::string& text, int row1, int col1, int row2, int col2,
+int ShowMessageBox(Toolkit& kit, const std::string& text, int row1, int col1, int row2, int col2,
                    const std::string& button1, const std::string& button2, const std::string& button3) {
   std::vector<Button> buttons = ButtonsOf(button1, button2, button3);
   int needed = 3;

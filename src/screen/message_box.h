@@ -16,7 +16,7 @@ namespace kesl::screen {
 // shown, and 0, when the box lies outside rows 2-25 or columns 1-80, is
 // less than three rows high, too narrow for its buttons (3 + each text's
 // length + 7), or when 10 windows are open.
-int ShowMessageBox(Toolkit& kit, int style, const std::string& text, int row1, int col1, int row2, int col2,
+int ShowMessageBox(Toolkit& kit, const std::string& text, int row1, int col1, int row2, int col2,
                    const std::string& button1 = "", const std::string& button2 = "", const std::string& button3 = "");
 
 }  // namespace kesl::screen

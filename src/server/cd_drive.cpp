@@ -28,22 +28,20 @@ std::vector<std::string> DriveEntries(const Server& server) {
 
 }  // namespace
 
-void AskCdDrive(Server& server) {
+std::optional<std::string> AskCdDrive(Server& server) {
   const std::vector<std::string> drives = DriveEntries(server);
   if (drives.empty()) {
-    server.cdRoot.clear();
-    return ShowShortMessage(server, "No drive in the host map.");
+    ShowShortMessage(server, "No drive in the host map.");
+    return std::nullopt;
   }
   for (;;) {
     const int choice = screen::PickFromList(server.kit, drives, static_cast<int>(drives.size()));
     if (choice > 0) {
       const std::string root = drives[static_cast<size_t>(choice - 1)].substr(kLeadingBlanks);
       if (AskQuestion(server, "Your CD is in Drive " + root + " ?", 15, 65, "YES", "GO BACK") == 2) continue;
-      server.cdRoot = root;
-      return;
+      return root;
     }
-    server.cdRoot.clear();
-    if (AskQuestion(server, "Cancel ?", 25, 55, "YES", "GO BACK") != 2) return;
+    if (AskQuestion(server, "Cancel ?", 25, 55, "YES", "GO BACK") != 2) return std::nullopt;
   }
 }
 
@@ -57,7 +55,7 @@ int32_t ComputeCdNumber(Server& server) {
 }
 
 void ShowWrongDisc(Server& server, const std::string& cdTitle) {
-  screen::ShowMessageBox(server.kit, 4, "As you know, it isn't '" + cdTitle + "-CD'.", 10, 15, 12, 65, "Smart Boy !");
+  screen::ShowMessageBox(server.kit, "As you know, it isn't '" + cdTitle + "-CD'.", 10, 15, 12, 65, "Smart Boy !");
   DrawDesktop(server);
 }
 

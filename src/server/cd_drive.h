@@ -3,16 +3,17 @@
 #pragma once
 
 #include <cstdint>
+#include <optional>
 #include <string>
 
 #include "server/server.h"
 
 namespace kesl::server {
 
-// The list of the host map's drives and its questions; server.cdRoot
-// becomes "E:\" or "" when the sysop cancels (or the map has no drive,
-// which a short message tells).
-void AskCdDrive(Server& server);
+// The list of the host map's drives and its questions: the root the sysop
+// chose ("E:\"), or nullopt when the sysop cancels (or the map has no
+// drive, which a short message tells).
+std::optional<std::string> AskCdDrive(Server& server);
 
 // The CD number of the disc in the drive of server.cdRoot: DIR of the root
 // into CD.DAT, the character codes of its lines after the fourth summed.

@@ -225,8 +225,9 @@ int CountMatchingFiles(Server& server, std::string_view pattern) {
 void ProcessByCd(Server& server) {
   FinishLeftoverBatch(server);
   RemoveLeftoverJobs(server);
-  AskCdDrive(server);
-  if (server.cdRoot.empty()) return DrawDesktop(server);
+  const std::optional<std::string> drive = AskCdDrive(server);
+  if (!drive) return DrawDesktop(server);
+  server.cdRoot = *drive;
   host::FileSystem& files = server.files;
   if (!files.Exists(kRequests)) return ShowShortMessage(server, "No Request Found.");
   WaitForServerMarkers(server);

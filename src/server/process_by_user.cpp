@@ -189,8 +189,9 @@ bool ServeCallerRequests(Server& server) {
       ShowShortMessage(server, "Can't find " + list);
       return true;
     }
-    AskCdDrive(server);
-    if (server.cdRoot.empty()) return false;
+    const std::optional<std::string> drive = AskCdDrive(server);
+    if (!drive) return false;
+    server.cdRoot = *drive;
     ShowCount(server, static_cast<long>(count), " Record(s) Found.");
     std::vector<exchange::RequestedFileRecord> records;
     std::vector<std::string> lines;

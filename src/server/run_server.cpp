@@ -26,7 +26,7 @@ void ClearScreen(Server& server, int fore, int back) {
 void Opening(Server& server) {
   const std::string text = "KESL-Rom Off-Line File Server, v1.0|Serves the off-line requests of the KESL-Rom "
                            "Door||<press TAB> or <click MOUSE>";
-  if (screen::ShowMessageBox(server.kit, 4, text, 9, 10, 15, 70, "Color Display", "Mono Display") == 1)
+  if (screen::ShowMessageBox(server.kit, text, 9, 10, 15, 70, "Color Display", "Mono Display") == 1)
     SetColourDisplay(server);
 }
 
@@ -57,7 +57,7 @@ int RunServer(Server& server) {
   SetMonoDisplay(server);
   std::string problem;
   if (!ReadServerSettings(server, &problem)) {
-    screen::ShowMessageBox(server.kit, 4, problem + "|The server cannot run without its settings.", 10, 10, 14, 70);
+    screen::ShowMessageBox(server.kit, problem + "|The server cannot run without its settings.", 10, 10, 14, 70);
     EndScreen(server);
     return 1;
   }

@@ -34,7 +34,7 @@ void ReportFailedCopy(Server& server, const std::string& source, int error) {
 }  // namespace
 
 void ShowServingBox(Server& server, const std::string& text) {
-  screen::ShowMessageBox(server.kit, 4, text, 9, 10, 14, 70, "OK");
+  screen::ShowMessageBox(server.kit, text, 9, 10, 14, 70, "OK");
 }
 
 std::string WaitingDirectory(const Server& server, const std::string& code) {

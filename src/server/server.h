@@ -42,7 +42,7 @@ struct Server {
   std::function<bool(std::string* error)> reloadHostMap;
   ServerSettings settings;
   bool color = false;   // the display mode: color, or monochrome
-  std::string cdRoot;    // "E:\" of the CD drive chosen last; "" when cancelled
+  std::string cdRoot;    // "E:\" of the CD drive being served (AskCdDrive's answer)
   CurrentCaller caller;
   bool exitChosen = false;
 };

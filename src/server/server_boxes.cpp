@@ -10,12 +10,12 @@
 namespace kesl::server {
 
 void ShowShortMessage(Server& server, const std::string& text) {
-  screen::ShowMessageBox(server.kit, 4, text, 10, 25, 12, 55, "OK");
+  screen::ShowMessageBox(server.kit, text, 10, 25, 12, 55, "OK");
 }
 
 int AskQuestion(Server& server, const std::string& text, int col1, int col2, const std::string& button1,
                 const std::string& button2) {
-  return screen::ShowMessageBox(server.kit, 4, text, 10, col1, 12, col2, button1, button2);
+  return screen::ShowMessageBox(server.kit, text, 10, col1, 12, col2, button1, button2);
 }
 
 int PickOrCancel(Server& server, const std::string& title, const std::vector<std::string>& lines, int width,

@@ -78,7 +78,7 @@ bool HostMapReadAgain(Server& server) {
   const size_t colon = error.find(": ", error.find(" line "));
   std::string text = WrappedLines(error.substr(0, colon == std::string::npos ? colon : colon + 1), kMapBoxWidth);
   if (colon != std::string::npos) text += "|" + WrappedLines(error.substr(colon + 2), kMapBoxWidth);
-  screen::ShowMessageBox(server.kit, 4, text + "||The action is not run: mend the map and choose it again.", 8, 3,
+  screen::ShowMessageBox(server.kit, text + "||The action is not run: mend the map and choose it again.", 8, 3,
                          16, 78, "OK");
   DrawDesktop(server);
   return false;
@@ -113,7 +113,7 @@ void SetColourDisplay(Server& server) { SetDisplay(server, true); }
 void SetMonoDisplay(Server& server) { SetDisplay(server, false); }
 
 void ShowAbout(Server& server) {
-  screen::ShowMessageBox(server.kit, 4, std::string(kProgramLine) + "|" + kCreditLine + "||", 9, 10, 14, 70);
+  screen::ShowMessageBox(server.kit, std::string(kProgramLine) + "|" + kCreditLine + "||", 9, 10, 14, 70);
 }
 
 void DispatchMenuChoice(Server& server) {

@@ -31,7 +31,7 @@ TEST(MessageBox, LinesCentredInABorderedBoxAndTheScreenGivenBack) {
     }
   } peek(f, seen);
   Toolkit kit(f.screen(), peek);
-  EXPECT_EQ(ShowMessageBox(kit, 4, "First line|Second", 9, 10, 14, 70), 1);
+  EXPECT_EQ(ShowMessageBox(kit, "First line|Second", 9, 10, 14, 70), 1);
   EXPECT_EQ(seen.substr(0, 1), "\xda");                 // the top-left corner at row 9, col 10
   EXPECT_EQ(seen.substr(60, 1), "\xbf");                // the top-right corner at col 70
   // Inner columns 11 to 69: "First line" centred at column 35.
@@ -60,7 +60,7 @@ TEST(MessageBox, KeysAndClicksChooseTheButtons) {
   for (const Case& c : cases) {
     ToolkitFixture f;
     for (const host::LocalInput& e : c.events) f.events().Add(e);
-    EXPECT_EQ(ShowMessageBox(f.kit(), 4, "Question", 10, 10, 14, 70, "Yes", "No", "Cancel"), c.answer);
+    EXPECT_EQ(ShowMessageBox(f.kit(), "Question", 10, 10, 14, 70, "Yes", "No", "Cancel"), c.answer);
     EXPECT_EQ(f.events().left(), 0u);
   }
 }
@@ -68,7 +68,7 @@ TEST(MessageBox, KeysAndClicksChooseTheButtons) {
 TEST(MessageBox, AClickOnAButtonChoosesItAndEscapeWithoutCancelGivesNothing) {
   ToolkitFixture f;
   f.Script(Key("\x1b"));
-  EXPECT_EQ(ShowMessageBox(f.kit(), 4, "Choose", 9, 10, 15, 70, "Color Display", "Mono Display"), 0);
+  EXPECT_EQ(ShowMessageBox(f.kit(), "Choose", 9, 10, 15, 70, "Color Display", "Mono Display"), 0);
 
   // Find the second button on the screen while the box waits, then click it.
   struct ClickSecond : EventSource {
@@ -81,7 +81,7 @@ TEST(MessageBox, AClickOnAButtonChoosesItAndEscapeWithoutCancelGivesNothing) {
     }
   } clicker(f);
   Toolkit kit(f.screen(), clicker);
-  EXPECT_EQ(ShowMessageBox(kit, 4, "Choose", 9, 10, 15, 70, "Color Display", "Mono Display"), 2);
+  EXPECT_EQ(ShowMessageBox(kit, "Choose", 9, 10, 15, 70, "Color Display", "Mono Display"), 2);
 }
 
 TEST(MessageBox, BoxesOutsideTheScreenTooSmallOrTooManyAreRefused) {
@@ -93,17 +93,17 @@ TEST(MessageBox, BoxesOutsideTheScreenTooSmallOrTooManyAreRefused) {
   for (const Case& c : refused) {
     ToolkitFixture f;
     const std::string before = f.screen().Save();
-    EXPECT_EQ(ShowMessageBox(f.kit(), 4, "x", c.row1, c.col1, c.row2, c.col2), 0);
+    EXPECT_EQ(ShowMessageBox(f.kit(), "x", c.row1, c.col1, c.row2, c.col2), 0);
     EXPECT_EQ(f.screen().Save(), before);
   }
   // Wide enough for "OK": 3 + 2 + 7 = 12 columns.
   ToolkitFixture f;
   f.Script(Key("\r"));
-  EXPECT_EQ(ShowMessageBox(f.kit(), 4, "x", 5, 10, 8, 21), 1);
+  EXPECT_EQ(ShowMessageBox(f.kit(), "x", 5, 10, 8, 21), 1);
 
   ToolkitFixture full;
   for (int i = 0; i < WindowStack::kMaxWindows; ++i) ASSERT_TRUE(full.kit().windows.Open({}));
-  EXPECT_EQ(ShowMessageBox(full.kit(), 4, "x", 5, 10, 9, 70), 0);
+  EXPECT_EQ(ShowMessageBox(full.kit(), "x", 5, 10, 9, 70), 0);
 }
 
 }  // namespace

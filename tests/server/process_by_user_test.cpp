@@ -596,10 +596,9 @@ TEST_F(ServerCdDriveTest, TheDriveOfTheHostMapIsConfirmedOrTheChoiceCancelled) {
   };
   for (const Case& c : cases) {
     keys_.script.assign(c.keys.begin(), c.keys.end());
-    server_->cdRoot = "X:\\";
-    AskCdDrive(*server_);
+    const std::optional<std::string> drive = AskCdDrive(*server_);
     ExpectAllKeysUsed();
-    EXPECT_EQ(server_->cdRoot, c.root);
+    EXPECT_EQ(drive.value_or(""), c.root);
   }
   // The list holds the map's drives C:, D: and E: only.
   const std::string& first = keys_.shots.front();
@@ -612,11 +611,9 @@ TEST_F(ServerCdDriveTest, TheDriveOfTheHostMapIsConfirmedOrTheChoiceCancelled) {
 TEST_F(ServerCdDriveTest, AHostMapWithoutDrivesOffersNone) {
   const host::HostMap empty;
   server_->hostMap = &empty;
-  server_->cdRoot = "X:\\";
   Keys({Key("\r")});
-  AskCdDrive(*server_);
+  EXPECT_EQ(AskCdDrive(*server_), std::nullopt);
   ExpectAllKeysUsed();
-  EXPECT_EQ(server_->cdRoot, "");
   EXPECT_TRUE(Shown("No drive in the host map."));
 }
 
