@@ -39,7 +39,7 @@ class File final : public ByteInput {
   // Opens a host path. Returns 0 or the DOS error number (2 missing file,
   // 3 missing directory, 5 access denied or a directory, ...). Any file this
   // object had open is closed first.
-  int Open(const std::string& hostPath, FileMode mode, int recordLength = kDefaultRecordLength);
+  [[nodiscard]] int Open(const std::string& hostPath, FileMode mode, int recordLength = kDefaultRecordLength);
   // Opens an existing regular file of a host path as Open does, but only
   // when it is there by exactly that name and its last component is no
   // symbolic link: nothing is made; with `readOnly` it is opened for
@@ -49,11 +49,11 @@ class File final : public ByteInput {
                     bool readOnly = false);
   // Makes a new file for writing, in one step that fails with 80 (file
   // exists) when the name is taken: two programs can never both make it.
-  int OpenNew(const std::string& hostPath);
+  [[nodiscard]] int OpenNew(const std::string& hostPath);
   // Opens a host file for reading only, in mode Input or Binary, as the
   // `length` bytes from `offset` on (the rest of the file for -1): a file
   // inside a disc image reads as a file of its own. Writes fail with 5.
-  int OpenPart(const std::string& hostPath, FileMode mode, int64_t offset = 0, int64_t length = -1);
+  [[nodiscard]] int OpenPart(const std::string& hostPath, FileMode mode, int64_t offset = 0, int64_t length = -1);
   bool is_open() const { return fd_ >= 0; }
   FileMode mode() const { return mode_; }
 
@@ -71,17 +71,18 @@ class File final : public ByteInput {
   // end of the file (0 past it, or on a failed read).
   size_t ReadAt(int64_t offset, char* data, size_t size) const;
 
-  // Writing (Output, Append, Binary). Returns 0 or the DOS error number.
+  // Writing (Output, Append, Binary). Returns 0 or the DOS error number; the
+  // first error also stays with the file, and Close returns it.
   int Write(std::string_view bytes);
   int WriteLine(std::string_view text);  // text + CR LF
   int Flush();                           // buffered data to the file
-  int Sync();                            // Flush, then to the disk (fsync)
+  [[nodiscard]] int Sync();                            // Flush, then to the disk (fsync)
   // Writing (Output, Binary): appends bytes [offset, offset + length) of
   // `source` (open for reading; its own position is left) at this file's
   // position by the kernel (kernel_copy.h), and moves the position past
   // them. Returns 0 when all of them were copied; the DOS error of a failed
   // read or write, or 31 (general failure) when the source ends first.
-  int CopyFrom(File& source, int64_t offset, int64_t length);
+  [[nodiscard]] int CopyFrom(File& source, int64_t offset, int64_t length);
 
   // Gives this file the owner, group and permission bits of `original`
   // (both open), each as far as the process may change it: a file that
@@ -96,7 +97,7 @@ class File final : public ByteInput {
   int recordLength() const { return recordLength_; }
 
   // Binary positions count from 0.
-  int Seek(int64_t offset);
+  [[nodiscard]] int Seek(int64_t offset);
   int64_t Position() const;
   int64_t Size() const;
 
@@ -111,7 +112,7 @@ class File final : public ByteInput {
   // by the program never keeps it (the descriptor closes on exec). Lock
   // waits for it and returns 0 or the DOS error; TryLock returns at once,
   // true when this file now holds it.
-  int Lock();
+  [[nodiscard]] int Lock();
   bool TryLock();
   // True when hostPath is this very open file (the same file on the disk,
   // not merely one of the same name).

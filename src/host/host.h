@@ -4,9 +4,11 @@
 //
 // Errors in the host layer: a service that can fail returns the DOS error
 // number (host/dos_error.h; 0 for success) or a bool and throws nothing of
-// its own (running out of memory aside); the caller decides. Only the layers
-// above turn a failure nobody handles into a RunTimeError
-// (host/run_time_error.h).
+// its own (running out of memory aside); the caller decides. A file's open,
+// sync, seek, lock and copy are [[nodiscard]]; a write's error also stays
+// with its file and Close returns it, so a run of writes is checked once
+// there. Only the layers above turn a failure nobody handles into a
+// RunTimeError (host/run_time_error.h).
 #pragma once
 
 #include <functional>

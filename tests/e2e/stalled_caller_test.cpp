@@ -52,8 +52,11 @@ TEST(StalledCaller, ACallerWhoStopsReadingEndsTheCallAfterTheKeyboardTimeOut) {
   // The drop file goes back: as the board wrote it, with the time left after the five minutes waited.
   const std::vector<std::string> back = testing::SplitCrLf(ScratchDir::Read(dir.path() / "NODE1/DOOR.SYS"));
   ASSERT_EQ(back.size(), board.size());
-  for (size_t i = 0; i < board.size(); ++i)
-    if (i != 17 && i != 18) EXPECT_EQ(back[i], board[i]) << "line " << i + 1;
+  for (size_t i = 0; i < board.size(); ++i) {
+    if (i != 17 && i != 18) {
+      EXPECT_EQ(back[i], board[i]) << "line " << i + 1;
+    }
+  }
   const int minutesLeft = std::stoi(back[18]);
   EXPECT_LE(minutesLeft, 55) << back[18];
   EXPECT_FALSE(fs::exists(dir.path() / "NODE1/DOOR.KS$"));
