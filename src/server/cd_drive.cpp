@@ -59,9 +59,11 @@ void ShowWrongDisc(Server& server, const std::string& cdTitle) {
   DrawDesktop(server);
 }
 
-std::string PathOnDrive(const Server& server, const std::string& cdPath) {
+std::string DiscPathOf(const std::string& cdPath) {
   const std::string path = text::TrimRight(cdPath);
-  return server.cdRoot + (path.size() > 3 ? path.substr(3) : "");
+  return path.size() > 3 ? path.substr(3) : "";
 }
+
+std::string PathOnDrive(const Server& server, const std::string& cdPath) { return server.cdRoot + DiscPathOf(cdPath); }
 
 }  // namespace kesl::server

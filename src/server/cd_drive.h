@@ -23,8 +23,11 @@ int32_t ComputeCdNumber(Server& server);
 // it isn't 'TITLE-CD'." with "Smart Boy !"; the desktop is drawn again after.
 void ShowWrongDisc(Server& server, const std::string& cdTitle);
 
-// A requested file's path on the chosen drive: server.cdRoot in place of the
+// A request's path on its disc below the root: its cdPath without the
 // catalogue's three-character root ("D:\"), trailing blanks removed.
+std::string DiscPathOf(const std::string& cdPath);
+
+// A requested file's path on the chosen drive: server.cdRoot + DiscPathOf.
 std::string PathOnDrive(const Server& server, const std::string& cdPath);
 
 }  // namespace kesl::server

@@ -7,11 +7,11 @@
 #include "exchange/exchange_names.h"
 #include "exchange/listed_names.h"
 #include "exchange/marker.h"
+#include "server/cd_drive.h"
 #include "server/serve_file.h"
 #include "server/server_boxes.h"
 #include "server/server_log.h"
 #include "server/user_base.h"
-#include "text/fields.h"
 
 namespace kesl::server {
 
@@ -99,11 +99,6 @@ void Strike(Server& server, const std::string& list, const std::vector<exchange:
 }
 
 }  // namespace
-
-std::string DiscPathOf(const std::string& cdPath) {
-  const std::string path = text::TrimRight(cdPath);
-  return path.size() > 3 ? path.substr(3) : "";
-}
 
 void ServedBatch::Note(const std::string& list, const std::string& callerName, const std::string& cdNumber,
                        const std::string& discPath, int64_t bytes) {

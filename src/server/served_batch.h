@@ -25,11 +25,6 @@
 
 namespace kesl::server {
 
-// A request's path on its disc below the root: its cdPath without the
-// catalogue's three-character root, trailing blanks removed (PathOnDrive
-// without the drive's root).
-std::string DiscPathOf(const std::string& cdPath);
-
 class ServedBatch {
  public:
   explicit ServedBatch(Server& server) : server_(server) {}
