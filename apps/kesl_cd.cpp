@@ -15,7 +15,6 @@
 #include "exchange/cd_number.h"
 #include "host/ascii.h"
 #include "host/host.h"
-#include "host/scratch_file.h"
 #include "host/standard_streams.h"
 #include "tools/disc_publish.h"
 
@@ -69,12 +68,7 @@ int PrintCdNumber(host::Host& host, char letter) {
                  map.sourceFile().c_str());
     return 0;
   }
-  const std::optional<int32_t> number = exchange::CdNumberOfDrive(host.commands(), host.files(), letter);
-  if (!number) {
-    std::perror("kesl_cd: temporary file");
-    return 0;
-  }
-  std::printf("%d\n", *number);
+  std::printf("%d\n", exchange::CdNumberOfDrive(host.commands(), letter));
   // The number sums DIR's file times: which zone they were taken in.
   if (map.hasTimeZoneEntry())
     std::printf("DIR times in %s (TZ: of %s)\n", map.timeZone().c_str(), map.sourceFile().c_str());

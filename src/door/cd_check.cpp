@@ -34,8 +34,10 @@ int MakeCheckFile(Door& door, const std::string& path, host::HeldFile* file) {
   return error;
 }
 
-// Lists each drive into its listing file, held in `listings` while the
-// check runs; false when another node's check holds one.
+// Takes each drive's CD number from its DIR listing, the drive's listing
+// file made and held in `listings` while the check runs (the listing itself
+// goes straight into the number: the file stays empty); false when another
+// node's check holds one.
 bool ListDrives(Door& door, std::vector<host::HeldFile>& listings, std::vector<Drive>* drives) {
   const DoorSettings& settings = door.settings;
   char first = settings.firstDrive.empty() ? 'D' : settings.firstDrive[0];
@@ -47,10 +49,9 @@ bool ListDrives(Door& door, std::vector<host::HeldFile>& listings, std::vector<D
     int error = MakeCheckFile(door, listingFile, &claim);
     if (error == host::dos_error::kFileExists) return false;  // another node is checking
     if (error == 0) {
-      exchange::ListDriveRoot(door.kit.commands, drive.root, listingFile);
-      drive.cdNumber = exchange::CdNumberOfListingFile(door.kit.files, listingFile);
+      drive.cdNumber = exchange::CdNumberOfRoot(door.kit.commands, drive.root);
       listings.push_back(std::move(claim));
-    }  // a listing file that cannot be made gives the drive CD number 0
+    }  // a drive whose listing file cannot be made gets CD number 0
     drives->push_back(drive);
   }
   return true;

@@ -1,17 +1,44 @@
 #include "exchange/cd_number.h"
 
-#include "host/scratch_file.h"
-#include "text/items.h"
-#include "text/sum32.h"
-
 namespace kesl::exchange {
 
+namespace {
+
+constexpr int kSkippedLines = 4;
+
+}  // namespace
+
+void ListingSum::Add(std::string_view bytes) {
+  for (const char byte : bytes) {
+    const bool crlf = afterCr_ && byte == '\n';
+    afterCr_ = byte == '\r';
+    if (crlf) continue;
+    if (byte == '\r' || byte == '\n') {
+      ++line_;
+    } else if (line_ > kSkippedLines) {
+      sum_.Add(static_cast<unsigned char>(byte));
+    }
+  }
+}
+
+int32_t CdNumberOfRoot(host::CommandRunner& commands, const std::string& root) {
+  ListingSum sum;
+  commands.RunDir(root, [&sum](std::string_view line) {
+    sum.Add(line);
+    sum.Add("\r\n");
+  });
+  return sum.value();
+}
+
+int32_t CdNumberOfDrive(host::CommandRunner& commands, char letter) {
+  return CdNumberOfRoot(commands, std::string(1, letter) + ":\\");
+}
+
 int32_t CdNumberOfListing(host::ByteInput& listing) {
-  text::Sum32 sum;
-  std::string line;
-  for (int number = 1; text::ReadLine(listing, &line); ++number) {
-    if (number <= 4) continue;
-    for (unsigned char c : line) sum.Add(c);
+  ListingSum sum;
+  for (int byte = listing.ReadByte(); byte >= 0; byte = listing.ReadByte()) {
+    const char c = static_cast<char>(byte);
+    sum.Add(std::string_view(&c, 1));
   }
   return sum.value();
 }
@@ -24,13 +51,6 @@ int32_t CdNumberOfListingFile(host::FileSystem& files, const std::string& listin
 
 void ListDriveRoot(host::CommandRunner& commands, const std::string& root, const std::string& listingFile) {
   commands.Run("DIR " + root + " > " + listingFile);
-}
-
-std::optional<int32_t> CdNumberOfDrive(host::CommandRunner& commands, host::FileSystem& files, char letter) {
-  const host::ScratchFile listing("kesl_cd");
-  if (listing.path().empty()) return std::nullopt;
-  ListDriveRoot(commands, std::string(1, letter) + ":\\", listing.path());
-  return CdNumberOfListingFile(files, listing.path());
 }
 
 }  // namespace kesl::exchange

@@ -91,7 +91,7 @@ CommandResult CommandInterpreter::Run(std::string_view commandLine) {
   }
 
   const std::string name = UpperCaseAscii(line.program);
-  if (name == "DIR") return RunDir(line.tail, out);
+  if (name == "DIR") return WriteDir(line.tail, out);
   if (name == "RENAME" || name == "REN") return RunRename(line.arguments);
 
   TemporaryCopies copies(files_);
@@ -180,7 +180,21 @@ CommandResult CommandInterpreter::Run(std::string_view commandLine) {
   return result;
 }
 
-CommandResult CommandInterpreter::RunDir(const std::string& argument, int out) {
+bool CommandInterpreter::IsBuiltIn(std::string_view commandLine) {
+  const std::string name = UpperCaseAscii(ParseCommandLine(commandLine).program);
+  return name == "DIR" || name == "RENAME" || name == "REN";
+}
+
+CommandResult CommandInterpreter::RunDir(std::string_view argument, const DirLineSink& lines) {
+  CommandResult result;
+  result.ran = true;
+  result.exitStatus = 0;
+  result.argv = {"DIR", std::string(argument)};
+  ListDirectory(argument, resolver_, lines);
+  return result;
+}
+
+CommandResult CommandInterpreter::WriteDir(const std::string& argument, int out) {
   CommandResult result;
   result.ran = true;
   result.exitStatus = 0;

@@ -27,6 +27,7 @@
 #include <string_view>
 #include <vector>
 
+#include "host/dir_listing.h"
 #include "host/dos_path.h"
 #include "host/file_system.h"
 #include "host/temporary_copies.h"
@@ -49,6 +50,10 @@ class CommandRunner {
  public:
   virtual ~CommandRunner() = default;
   virtual CommandResult Run(std::string_view commandLine) = 0;
+  // "DIR argument" with the listing handed to `lines` a line at a time as
+  // it is made, written nowhere: for a reader that needs it once (the CD
+  // number), no file is made, written and read back.
+  virtual CommandResult RunDir(std::string_view argument, const DirLineSink& lines) = 0;
 };
 
 // Where children read and write.
@@ -70,6 +75,11 @@ class CommandInterpreter final : public CommandRunner {
   CommandInterpreter(const PathResolver& resolver, FileSystem& files);
 
   CommandResult Run(std::string_view commandLine) override;
+  CommandResult RunDir(std::string_view argument, const DirLineSink& lines) override;
+
+  // True when the line's command is built in (DIR, RENAME): it runs in this
+  // process, no child takes the console.
+  static bool IsBuiltIn(std::string_view commandLine);
 
   void set_channels(ChildChannels channels) { channels_ = std::move(channels); }
   // Where the system's own programs are found besides the usual places
@@ -77,7 +87,7 @@ class CommandInterpreter final : public CommandRunner {
   void set_own_program_directory(std::string directory) { ownDirectory_ = std::move(directory); }
 
  private:
-  CommandResult RunDir(const std::string& argument, int out);
+  CommandResult WriteDir(const std::string& argument, int out);
   CommandResult RunRename(const std::vector<std::string>& arguments);
   std::string RealName(const std::string& argument, TemporaryCopies& copies) const;
   std::string HostPathOf(const std::string& argument, TemporaryCopies& copies) const;

@@ -8,7 +8,8 @@ namespace kesl::host {
 
 CommandResult RunWithConsole(CommandInterpreter& interpreter, LocalConsole& console, ChildChannels channels,
                              std::string_view commandLine) {
-  const bool onTerminal = console.hasTerminal();
+  // A built-in command writes no screen of its own: the console stays.
+  const bool onTerminal = console.hasTerminal() && !CommandInterpreter::IsBuiltIn(commandLine);
   if (onTerminal) {
     channels.console = STDOUT_FILENO;
     console.Suspend();

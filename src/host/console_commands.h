@@ -14,7 +14,8 @@
 namespace kesl::host {
 
 // Runs commandLine through the interpreter with `channels`, the console's
-// terminal (when it has one) as the child's console output.
+// terminal (when it has one) as the child's console output; a built-in
+// command runs without the console being handed over.
 CommandResult RunWithConsole(CommandInterpreter& interpreter, LocalConsole& console, ChildChannels channels,
                              std::string_view commandLine);
 
@@ -32,6 +33,9 @@ class ConsoleCommands final : public CommandRunner {
   CommandResult Run(std::string_view commandLine) override {
     return RunWithConsole(interpreter_, console_, channelsForChild_ ? channelsForChild_() : ChildChannels{},
                           commandLine);
+  }
+  CommandResult RunDir(std::string_view argument, const DirLineSink& lines) override {
+    return interpreter_.RunDir(argument, lines);
   }
 
  private:

@@ -10,6 +10,7 @@
 
 #include "host/ascii.h"
 #include "host/dos_wildcard.h"
+#include "host/off_drive_entries.h"
 #include "host/short_name.h"
 #include "host/zone_time.h"
 
@@ -176,10 +177,11 @@ void ListDirectory(std::string_view argument, const PathResolver& resolver, cons
     // keeps its 8.3 name (short enough to need no heap of its own).
     std::vector<std::string> names = resolver.BackendOf(directory).Names(directory);
     std::vector<std::string> shortNames = AssignShortNames(names);
+    const OffDriveEntries offDrive(resolver, directory);
     entries.reserve(dots + names.size());
     for (size_t i = 0; i < names.size(); ++i) {
       if (names[i][0] == '.') continue;  // hidden on Linux, hidden in the listing
-      if (resolver.LeavesDrive(directory + "/" + names[i])) continue;  // a link off the drive is no entry of it
+      if (offDrive.Leaves(names[i])) continue;  // a link off the drive is no entry of it
       if (!singleFile.empty() ? names[i] != singleFile : !MatchDosPattern(pattern, shortNames[i])) continue;
       Entry entry;
       entry.shortName = std::move(shortNames[i]);

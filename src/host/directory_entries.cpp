@@ -2,6 +2,7 @@
 
 #include <algorithm>
 
+#include "host/off_drive_entries.h"
 #include "host/short_name.h"
 
 namespace kesl::host {
@@ -11,10 +12,11 @@ std::vector<ListedEntry> DirectoryEntries(const PathResolver& resolver, const st
   const std::vector<std::string> names = backend.Names(hostDirectory);
   const std::vector<std::string> longNames = backend.LongNames(hostDirectory);
   const std::vector<std::string> shortNames = AssignShortNames(names);
+  const OffDriveEntries offDrive(resolver, hostDirectory);
   std::vector<ListedEntry> entries;
   for (size_t i = 0; i < names.size(); ++i) {
     if (names[i][0] == '.') continue;
-    if (resolver.LeavesDrive(JoinPath(hostDirectory, names[i]))) continue;  // a link off the drive is no entry of it
+    if (offDrive.Leaves(names[i])) continue;  // a link off the drive is no entry of it
     std::optional<DriveEntry> found = backend.Stat(JoinPath(hostDirectory, names[i]));
     if (!found) continue;
     ListedEntry entry;

@@ -14,7 +14,6 @@ namespace kesl::server {
 
 namespace {
 
-constexpr char kListingFile[] = "CD.DAT";
 constexpr int kLeadingBlanks = 6;
 
 // One entry for each drive of the host map, in letter order.
@@ -47,11 +46,7 @@ std::optional<std::string> AskCdDrive(Server& server) {
 
 int32_t ComputeCdNumber(Server& server) {
   server.kit.screen.Locate(20, 1);
-  exchange::ListDriveRoot(server.commands, server.cdRoot, kListingFile);
-  // A listing that cannot be read sums to 0, which no disc with files has.
-  const int32_t number = exchange::CdNumberOfListingFile(server.files, kListingFile);
-  server.files.Delete(kListingFile);
-  return number;
+  return exchange::CdNumberOfRoot(server.commands, server.cdRoot);
 }
 
 void ShowWrongDisc(Server& server, const std::string& cdTitle) {

@@ -10,7 +10,6 @@
 #include "host/ascii.h"
 #include "host/directory_entries.h"
 #include "host/dos_error.h"
-#include "host/scratch_file.h"
 #include "host/short_name.h"
 #include "host/zone_time.h"
 #include "text/fields.h"
@@ -177,7 +176,7 @@ std::string PublishDisc(host::Host& host, const PublishOrder& given,
     return "No KESL.CFG in " + (order.workDir.empty() ? std::string("the current directory") : order.workDir) +
            ": run kesl_cd in the door's work directory, or name it with --work.";
 
-  summary->cdNumber = exchange::CdNumberOfDrive(host.commands(), host.files(), letter).value_or(0);
+  summary->cdNumber = exchange::CdNumberOfDrive(host.commands(), letter);
 
   // The catalogue: this disc's entry, and no other entry for the same disc.
   int ownEntry = 0;

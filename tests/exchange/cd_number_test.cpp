@@ -3,6 +3,9 @@
 #include <gtest/gtest.h>
 #include <sys/stat.h>
 
+#include <string>
+#include <vector>
+
 #include "host/byte_input.h"
 #include "support/scratch_dir.h"
 
@@ -20,6 +23,26 @@ TEST(CdNumber, SumsTheCharacterCodesOfTheLinesAfterTheFourth) {
   EXPECT_EQ(CdNumberOfListing(lfOnly), 'A' + 'B' + 'C');
   host::StringByteInput short_listing("\r\n Volume\r\n Serial\r\n Directory\r\n");
   EXPECT_EQ(CdNumberOfListing(short_listing), 0);
+}
+
+// The sum over pieces, wherever they are cut, is the sum of the file.
+TEST(CdNumber, ASumInPiecesIsTheSumOfTheListingFile) {
+  const std::vector<std::string> listings = {
+      "\r\n Volume\r\n Serial\r\n Directory\r\nAB\r\nC\r\n",
+      "1\r2\r3\r4\rAB\rC",         // lone CRs
+      "1\n\n3\n4\r\n\r\nAB\n\rC\n",  // empty lines, LF CR is two ends
+      "1\r\n2\r\n3\r\n",           // no line after the fourth
+  };
+  for (const std::string& text : listings) {
+    host::StringByteInput file(text);
+    const int32_t whole = CdNumberOfListing(file);
+    for (size_t cut = 0; cut <= text.size(); ++cut) {
+      ListingSum sum;
+      sum.Add(std::string_view(text).substr(0, cut));
+      sum.Add(std::string_view(text).substr(cut));
+      EXPECT_EQ(sum.value(), whole) << ::testing::PrintToString(text) << " cut at " << cut;
+    }
+  }
 }
 
 TEST(CdNumber, WrapsLikeASigned32BitSum) {
@@ -57,6 +80,8 @@ class CdDriveTest : public ::testing::Test {
 TEST_F(CdDriveTest, UnchangedDiscGivesTheSameNumberEveryTime) {
   int32_t first = Number();
   EXPECT_NE(first, 0);
+  EXPECT_EQ(CdNumberOfRoot(commands_, "D:\\"), first);  // DIR's lines as they come: the file's number
+  EXPECT_EQ(CdNumberOfDrive(commands_, 'D'), first);
   EXPECT_EQ(Number(), first);
 
   // Another disc in the drive: a file of another size changes the number.
@@ -64,6 +89,7 @@ TEST_F(CdDriveTest, UnchangedDiscGivesTheSameNumberEveryTime) {
   struct stat st;
   ASSERT_EQ(stat((scratch_.path() / "cd/README.TXT").c_str(), &st), 0);
   EXPECT_NE(Number(), first);
+  EXPECT_EQ(CdNumberOfRoot(commands_, "D:\\"), Number());
 }
 
 TEST_F(CdDriveTest, DriveWithoutListingGivesZero) {
@@ -71,6 +97,8 @@ TEST_F(CdDriveTest, DriveWithoutListingGivesZero) {
   map_.SetDrive('F', (scratch_.path() / "empty-drive").string(), true);
   ListDriveRoot(commands_, "F:\\", "C:\\F.DAT");
   EXPECT_EQ(CdNumberOfListingFile(files_, "C:\\F.DAT"), 0);  // "not ready": no more than four lines
+  EXPECT_EQ(CdNumberOfDrive(commands_, 'F'), 0);
+  EXPECT_EQ(CdNumberOfDrive(commands_, 'Q'), 0);  // "Invalid drive Q:", one line
 }
 
 }  // namespace

@@ -43,6 +43,11 @@ host::CommandResult RecordingCommandRunner::Run(std::string_view commandLine) {
   return real_.Run(commandLine);
 }
 
+host::CommandResult RecordingCommandRunner::RunDir(std::string_view argument, const host::DirLineSink& lines) {
+  lines_.push_back("DIR " + std::string(argument));
+  return real_.RunDir(argument, lines);
+}
+
 void RecordingCommandRunner::Script(std::string_view program, ProgramScript script) {
   const std::string name = host::UpperCaseAscii(program);
   for (Scripted& scripted : scripts_)

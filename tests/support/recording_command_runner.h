@@ -27,6 +27,8 @@ class RecordingCommandRunner final : public host::CommandRunner {
   // Keeps the line; runs the script of its program, or passes the line on.
   // A script's result without argv gets the line's words as its argv.
   host::CommandResult Run(std::string_view commandLine) override;
+  // Keeps "DIR " + argument as a line and passes it on.
+  host::CommandResult RunDir(std::string_view argument, const host::DirLineSink& lines) override;
 
   // Lines whose program is `program` run `script` from now on (in the place
   // of an earlier script of the same program). A program is
