@@ -92,7 +92,6 @@ void ReplaceFullList(Door& door, std::string_view entry) {
   }
   list.Close();
   WriteOrFail(kNewListFile, next.file().Write(entry));
-  WriteOrFail(kNewListFile, next.file().Sync());
   WriteOrFail(kListFile, next.PutInPlaceOf(kListFile));
   WriteOrFail(kListFile, next.Release());
 }

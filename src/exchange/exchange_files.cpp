@@ -43,8 +43,8 @@ int ReadLines(host::FileSystem& files, std::string_view sharedFile,
 
 namespace {
 
-// Copies the surviving lines of `source` to `target` and puts them on the
-// disk; 0 or the write error.
+// Copies the surviving lines of `source` to `target` (synced when it takes
+// the shared file's place); 0 or the write error.
 int CopySurvivors(host::File& source, host::File& target, const std::function<bool(std::string* line)>& keep,
                   RewriteResult* result) {
   std::string line;
@@ -56,7 +56,7 @@ int CopySurvivors(host::File& source, host::File& target, const std::function<bo
     if (int error = target.WriteLine(line)) return error;
     ++result->kept;
   }
-  return target.Sync();
+  return target.Flush();
 }
 
 // Opens `sharedFile` and makes the held temporary file; 0 or the error.
@@ -86,7 +86,6 @@ RewriteResult Rewrite(host::FileSystem& files, std::string_view sharedFile, std:
     result.error = target.file().WriteLine(appended[i]);
     if (!result.error) ++result.kept;
   }
-  if (!result.error && !appended.empty()) result.error = target.file().Sync();
   source.Close();
   if (result.error) return result;
   if (deleteWhenEmpty && result.kept == 0) {

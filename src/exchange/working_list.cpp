@@ -105,7 +105,6 @@ int FoldWorkingCopy(host::FileSystem& files, WorkingList& list) {
   if (folded.removedLeftover()) list.removedLeftovers.push_back(list.foldTemp);
   if (!error) error = CopyLines(files, list.workingCopy, &folded.file(), 0);
   if (!error) error = CopyLines(files, list.waitingList, &folded.file(), list.copiedLines);
-  if (!error) error = folded.file().Sync();
   if (!error) error = folded.PutInPlaceOf(list.waitingList);
   if (!error) error = folded.Release();
   list.copy.Delete();

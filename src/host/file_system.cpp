@@ -27,12 +27,6 @@ int PathError(const ResolvedPath& path) {
 
 int Errno() { return DosErrorFromErrno(errno); }
 
-std::string DirectoryOf(const std::string& hostPath) {
-  size_t slash = hostPath.find_last_of('/');
-  if (slash == std::string::npos) return ".";
-  return slash == 0 ? "/" : hostPath.substr(0, slash);
-}
-
 }  // namespace
 
 bool DosFileSystem::OpenAsWritten(std::string_view path, FileMode mode, int recordLength, bool readOnly, File* file,
@@ -241,18 +235,16 @@ int DosFileSystem::Replace(std::string_view from, std::string_view to) {
   ResolvedPath target = Resolve(to);
   if (int error = PathError(target)) return error;
   if (source.readOnly || target.readOnly) return dos_error::kAccessDenied;
-  // The new content reaches the disk before it takes the old name.
+  // The new content reaches the disk before it takes the old name: the
+  // one sync of a replacement, so a crash finds the old content or the new,
+  // whole. The directory is not synced: the rename reaches the disk with
+  // the file system's next commit, and until then a crash keeps the old.
   int fd = open(source.hostPath.c_str(), O_RDONLY | O_CLOEXEC);
-  if (fd >= 0) {
-    fsync(fd);
-    close(fd);
-  }
+  if (fd < 0) return Errno();
+  const int synced = fsync(fd) == 0 ? 0 : Errno();
+  close(fd);
+  if (synced) return synced;
   if (rename(source.hostPath.c_str(), target.hostPath.c_str()) != 0) return Errno();
-  int dir = open(DirectoryOf(target.hostPath).c_str(), O_RDONLY | O_DIRECTORY | O_CLOEXEC);
-  if (dir >= 0) {
-    fsync(dir);
-    close(dir);
-  }
   return 0;
 }
 

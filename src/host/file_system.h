@@ -51,6 +51,8 @@ class FileSystem {
   virtual int Rename(std::string_view from, std::string_view to) = 0;
   // Puts `from` in the place of `to` in one atomic step (replacing it when it
   // exists, keeping its name): a reader never finds `to` missing or half-written.
+  // `from` is synced to the disk first (its writer need not sync it), and
+  // nothing is renamed when that fails.
   virtual int Replace(std::string_view from, std::string_view to) = 0;
 
   // Waits (blocked in flock, no polling) until *lock holds the exclusive

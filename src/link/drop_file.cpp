@@ -256,8 +256,7 @@ DropFileResult RewriteDropFile(host::FileSystem& files, const std::string& path,
       if (block[take++] == kLf) ++linesKept;
     error = out.Write(std::string_view(block, take));
   }
-  if (!error) error = out.Sync();
-  int closeError = out.Close();
+  int closeError = out.Close();  // Replace syncs it
   if (!error) error = closeError;
   old.Close();
   if (!error) error = files.Replace(temporary, resolved.hostPath);

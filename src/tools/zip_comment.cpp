@@ -178,9 +178,8 @@ ZipCommentResult WriteZipComment(host::FileSystem& files, std::string_view archi
   if (result.ok()) out.file().TakeAccessOf(in);
   in.Close();
   if (result.ok()) {
-    // On the disk before it takes the archive's place.
-    int error = out.file().Sync();
-    if (error == 0) error = out.PutInPlaceOf(archive.hostPath);
+    // On the disk before it takes the archive's place (PutInPlaceOf syncs it).
+    int error = out.PutInPlaceOf(archive.hostPath);
     if (error == 0) error = out.Release();
     if (error) result = Outcome(ZipCommentOutcome::kFileError, error);
   }
