@@ -9,6 +9,7 @@
 
 #include <cerrno>
 #include <cstring>
+#include <utility>
 
 #include "host/dos_error.h"
 
@@ -81,7 +82,8 @@ File& File::operator=(File&& other) noexcept {
     recordLength_ = other.recordLength_;
     inputEnded_ = other.inputEnded_;
     position_ = other.position_;
-    readBuffer_ = std::move(other.readBuffer_);
+    readBlock_ = std::move(other.readBlock_);
+    readEnd_ = std::exchange(other.readEnd_, 0);
     readPos_ = other.readPos_;
     writeBuffer_ = std::move(other.writeBuffer_);
     writeError_ = other.writeError_;
@@ -147,7 +149,7 @@ void File::Adopt(int fd, int64_t size, const std::string& hostPath, FileMode mod
   recordLength_ = recordLength > 0 ? recordLength : kDefaultRecordLength;
   inputEnded_ = false;
   position_ = mode == FileMode::kAppend ? size : 0;
-  readBuffer_.clear();
+  readEnd_ = 0;
   readPos_ = 0;
   writeBuffer_.clear();
   writeError_ = 0;
@@ -161,43 +163,44 @@ int File::Close() {
   int error = Flush();
   if (close(fd_) != 0 && error == 0) error = DosErrorFromErrno(errno);
   fd_ = -1;
-  readBuffer_.clear();
+  readEnd_ = 0;
   readPos_ = 0;
   return error;
 }
 
 bool File::FillReadBuffer() {
   if (fd_ < 0 || inputEnded_) return false;
-  if (readPos_ < readBuffer_.size()) return true;
+  if (readPos_ < readEnd_) return true;
   if (Flush() != 0) return false;
   size_t want = kBufferSize;
   if (partLength_ >= 0) {
     if (position_ >= partLength_) return false;
     want = static_cast<size_t>(std::min<int64_t>(static_cast<int64_t>(want), partLength_ - position_));
   }
-  readBuffer_.resize(want);
+  // Read into as it is, never zero-filled first.
+  if (!readBlock_) readBlock_ = std::make_unique_for_overwrite<char[]>(kBufferSize);
   ssize_t n;
   do {
-    n = pread(fd_, readBuffer_.data(), want, partStart_ + position_);
+    n = pread(fd_, readBlock_.get(), want, partStart_ + position_);
   } while (n < 0 && errno == EINTR);
   if (n <= 0) {
-    readBuffer_.clear();
+    readEnd_ = 0;
     readPos_ = 0;
     return false;
   }
-  readBuffer_.resize(static_cast<size_t>(n));
+  readEnd_ = static_cast<size_t>(n);
   readPos_ = 0;
   return true;
 }
 
 void File::DropReadBuffer() {
-  readBuffer_.clear();
+  readEnd_ = 0;
   readPos_ = 0;
 }
 
 int File::PeekByte() {
   if (!FillReadBuffer()) return -1;
-  char c = readBuffer_[readPos_];
+  char c = readBlock_[readPos_];
   if (mode_ == FileMode::kInput && c == kCtrlZ) {
     inputEnded_ = true;
     return -1;
@@ -218,15 +221,15 @@ size_t File::Read(char* data, size_t size) {
   size_t done = 0;
   while (done < size) {
     if (!FillReadBuffer()) break;
-    size_t n = std::min(size - done, readBuffer_.size() - readPos_);
+    size_t n = std::min(size - done, readEnd_ - readPos_);
     if (mode_ == FileMode::kInput) {  // a text ends at a Ctrl-Z
-      const void* ctrlZ = std::memchr(readBuffer_.data() + readPos_, kCtrlZ, n);
+      const void* ctrlZ = std::memchr(readBlock_.get() + readPos_, kCtrlZ, n);
       if (ctrlZ != nullptr) {
-        n = static_cast<size_t>(static_cast<const char*>(ctrlZ) - (readBuffer_.data() + readPos_));
+        n = static_cast<size_t>(static_cast<const char*>(ctrlZ) - (readBlock_.get() + readPos_));
         inputEnded_ = true;
       }
     }
-    std::memcpy(data + done, readBuffer_.data() + readPos_, n);
+    std::memcpy(data + done, readBlock_.get() + readPos_, n);
     readPos_ += n;
     position_ += static_cast<int64_t>(n);
     done += n;

@@ -14,7 +14,7 @@
 #include <string>
 #include <string_view>
 #include <utility>
-#include <vector>
+#include <memory>
 
 #include "host/byte_input.h"
 
@@ -131,7 +131,8 @@ class File final : public ByteInput {
   int recordLength_ = kDefaultRecordLength;
   bool inputEnded_ = false;  // Ctrl-Z seen in Input mode
   int64_t position_ = 0;     // logical position of the next byte read or written
-  std::vector<char> readBuffer_;
+  std::unique_ptr<char[]> readBlock_;  // kBufferSize bytes once a read needs them
+  size_t readEnd_ = 0;                 // the bytes of readBlock_ read from the file
   size_t readPos_ = 0;
   std::string writeBuffer_;
   int writeError_ = 0;
