@@ -195,8 +195,13 @@ const std::string& PathResolver::Cwd() const {
 }
 
 bool PathResolver::DriveIsImage(char letter) const {
+  const std::string& place = map_.Drive(letter)->directory;
+  DriveKind& known = driveKinds_[static_cast<size_t>(UpperAscii(letter) - 'A')];
+  if (!known.place.empty() && known.place == place) return known.image;
   struct stat st;
-  return stat(map_.Drive(letter)->directory.c_str(), &st) == 0 && S_ISREG(st.st_mode);
+  if (stat(place.c_str(), &st) != 0) return false;  // no disc yet: asked again next time
+  known = DriveKind{place, S_ISREG(st.st_mode)};
+  return known.image;
 }
 
 bool PathResolver::OnImage(const std::string& hostPath) const {

@@ -15,6 +15,7 @@
 // as well, as a Linux entry answers to its name besides its 8.3 alias.
 #pragma once
 
+#include <array>
 #include <functional>
 #include <map>
 #include <memory>
@@ -90,7 +91,8 @@ class PathResolver {
   // What the lookup of one component learnt of the entry it found.
   enum class EntryKind { kUnknown, kDirectory, kOther, kLink };
   ResolvedPath Walk(std::string_view dosPath, bool* asWritten) const;
-  // The directory of drive `letter` is an image file (one stat).
+  // The directory of drive `letter` is an image file: one stat, once the
+  // drive's place exists (it stays what it is: a directory or an image file).
   bool DriveIsImage(char letter) const;
   // MatchEntry, told whether the directory lies in an image; *kind says
   // what the entry is when the lookup learnt it on the way.
@@ -103,6 +105,12 @@ class PathResolver {
 
   mutable std::string cwd_;
   mutable unsigned cwdGeneration_ = 0;
+  // DriveIsImage's answers, each for the drive's place it was found for.
+  struct DriveKind {
+    std::string place;
+    bool image = false;
+  };
+  mutable std::array<DriveKind, 26> driveKinds_;
 
   const HostMap& map_;
   mutable DirectoryBackend directories_;
