@@ -49,10 +49,11 @@ void ShowLines(DoorKit& kit, host::File& file, bool pause) {
 
 void DisplayFile(DoorKit& kit, std::string_view path, DisplayOptions options) {
   std::string name(path);
-  if (options.preferGraphics && kit.state.ansiLevel == 1 && kit.files.Exists(name + "G.")) name += "G.";
-
   host::File file;
-  if (!kit.files.Exists(name) || kit.files.Open(name, host::FileMode::kInput, &file) != 0) {
+  // The graphics form when there is one (its open is the test), else the plain file.
+  const bool graphics = options.preferGraphics && kit.state.ansiLevel == 1 &&
+                        kit.files.Open(name + "G.", host::FileMode::kInput, &file) == 0;
+  if (!graphics && kit.files.Open(name, host::FileMode::kInput, &file) != 0) {
     PrintLine(kit, "File not found - Please report to sysop!", 1, 1, 12);
   } else {
     kit.console.screen().SetCursorVisible(true);

@@ -9,11 +9,10 @@ bool FileExists(DoorKit& kit, std::string_view path) { return kit.files.Exists(p
 bool OpenFile(DoorKit& kit, std::string_view path, std::string_view mode, int recLen, host::File* file) {
   std::optional<host::FileMode> fileMode = host::FileModeFromLetter(mode);
   if (!fileMode) return false;
-  if (*fileMode == host::FileMode::kInput && !FileExists(kit, path)) {
-    ReportMissingFile(kit);
-    return false;
-  }
-  return kit.files.Open(path, *fileMode, file, recLen > 0 ? recLen : host::File::kDefaultRecordLength) == 0;
+  if (kit.files.Open(path, *fileMode, file, recLen > 0 ? recLen : host::File::kDefaultRecordLength) == 0) return true;
+  // An input file that cannot be opened is one that does not exist (FileExists's test).
+  if (*fileMode == host::FileMode::kInput) ReportMissingFile(kit);
+  return false;
 }
 
 void ReportMissingFile(DoorKit& kit) { PrintLine(kit, "File not found - Please report to sysop!", 1, 1, 12); }
