@@ -91,19 +91,22 @@ void DrawCdList(Door& door) {
   host::File file;
   OpenOrFail(door, kCatalogueFile, "I", &file);
   const int count = std::min<int>(door.settings.cdCount, DoorSettings::kMaxCds);
-  for (int k = 1; k <= count; ++k) {
-    text::ReadItem(file);  // the drive root
-    std::string status = text::ReadItem(file);
-    std::string name = text::ReadItem(file);
-    for (int skip = 0; skip < kItemsPerCd - 3; ++skip) text::ReadItem(file);
+  // The whole list goes to the caller in one piece.
+  link::Batched(door.kit, [&] {
+    for (int k = 1; k <= count; ++k) {
+      text::ReadItem(file);  // the drive root
+      std::string status = text::ReadItem(file);
+      std::string name = text::ReadItem(file);
+      for (int skip = 0; skip < kItemsPerCd - 3; ++skip) text::ReadItem(file);
 
-    const CdColumn& column = kCdColumns[(k - 1) / kColumnEntries];
-    const int row = k + column.rowOffset;
-    const int fg = status == "DL" ? 2 : 12;
-    link::PrintAt(door.kit, (k < 10 ? " " : "") + text::NumberText(k), row, column.numberCol, fg, 0);
-    link::PrintAt(door.kit, name, row, column.nameCol, fg, 0);
-    link::PrintAt(door.kit, status, row, column.statusCol, fg, 0);
-  }
+      const CdColumn& column = kCdColumns[(k - 1) / kColumnEntries];
+      const int row = k + column.rowOffset;
+      const int fg = status == "DL" ? 2 : 12;
+      link::PrintAt(door.kit, (k < 10 ? " " : "") + text::NumberText(k), row, column.numberCol, fg, 0);
+      link::PrintAt(door.kit, name, row, column.nameCol, fg, 0);
+      link::PrintAt(door.kit, status, row, column.statusCol, fg, 0);
+    }
+  });
   file.Close();
 }
 

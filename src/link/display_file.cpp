@@ -25,19 +25,40 @@ bool AbortKeyTyped(DoorKit& kit) {
   return IsAbortKey(received) || IsAbortKey(local);
 }
 
+// Shows up to a page of the open file; false when the file has ended or an
+// abort key stopped it. Without the abort test the page goes to the caller
+// in one piece; with it, each line goes as it is shown, before the test.
+bool ShowPage(DoorKit& kit, host::File& file) {
+  bool goOn = true;
+  auto lines = [&] {
+    std::string line;
+    for (int count = 0; count < kPageLines; ++count) {
+      if (!text::ReadLine(file, &line)) {
+        goOn = false;
+        return;
+      }
+      Batched(kit, [&] {
+        PrintCoded(kit, line);
+        NewLines(kit, 1);
+      });
+      if (!kit.state.noDisplayAbort && AbortKeyTyped(kit)) {
+        goOn = false;
+        return;
+      }
+    }
+  };
+  if (kit.state.noDisplayAbort) {
+    Batched(kit, lines);
+  } else {
+    lines();
+  }
+  return goOn;
+}
+
 // Shows the open file; returns when it ends, at "N" or at an abort key.
 void ShowLines(DoorKit& kit, host::File& file, bool pause) {
   bool prompting = pause;
-  int count = 0;
-  std::string line;
-  while (text::ReadLine(file, &line)) {
-    Batched(kit, [&] {
-      PrintCoded(kit, line);
-      NewLines(kit, 1);
-    });
-    if (!kit.state.noDisplayAbort && AbortKeyTyped(kit)) return;
-    if (++count < kPageLines) continue;
-    count = 0;
+  while (ShowPage(kit, file)) {
     if (!prompting) continue;
     std::string answer = MorePrompt(kit);
     if (answer == "N") return;
