@@ -169,6 +169,14 @@ TEST_F(DirListingTest, LinksLeadingOffTheDriveAreNotListed) {
   std::vector<std::string> lines = DirListingLines("E:\\GAMES", resolver_);
   ASSERT_EQ(lines.size(), before.size() + 1);
   EXPECT_EQ(lines[8].substr(0, 12), "SAME     ZIP");
+
+  // The same directory through a link that stays on the drive: the same
+  // entries, the link off the drive still left out.
+  fs::create_symlink("GAMES", scratch_.path() / "cd/LINKED");
+  lines = DirListingLines("E:\\GAMES", resolver_);
+  std::vector<std::string> linked = DirListingLines("E:\\LINKED", resolver_);
+  ASSERT_EQ(linked.size(), lines.size());
+  for (size_t i = 4; i < lines.size(); ++i) EXPECT_EQ(linked[i], lines[i]) << i;
 }
 
 TEST_F(DirListingTest, HardDiskReportsItsFreeSpaceAndCurrentDirectoryIsTheDefault) {
