@@ -180,9 +180,10 @@ CommandResult CommandInterpreter::Run(std::string_view commandLine) {
   return result;
 }
 
-bool CommandInterpreter::IsBuiltIn(std::string_view commandLine) {
-  const std::string name = UpperCaseAscii(ParseCommandLine(commandLine).program);
-  return name == "DIR" || name == "RENAME" || name == "REN";
+bool CommandInterpreter::LeavesConsoleAlone(std::string_view commandLine) {
+  const CommandLine line = ParseCommandLine(commandLine);
+  const std::string name = UpperCaseAscii(line.program);
+  return name == "RENAME" || name == "REN" || (name == "DIR" && !line.outputFile.empty());
 }
 
 CommandResult CommandInterpreter::RunDir(std::string_view argument, const DirLineSink& lines) {

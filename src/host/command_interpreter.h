@@ -77,9 +77,9 @@ class CommandInterpreter final : public CommandRunner {
   CommandResult Run(std::string_view commandLine) override;
   CommandResult RunDir(std::string_view argument, const DirLineSink& lines) override;
 
-  // True when the line's command is built in (DIR, RENAME): it runs in this
-  // process, no child takes the console.
-  static bool IsBuiltIn(std::string_view commandLine);
+  // True when the line runs in this process and writes nothing to the
+  // console: RENAME, or DIR into a file. No child takes the console for it.
+  static bool LeavesConsoleAlone(std::string_view commandLine);
 
   void set_channels(ChildChannels channels) { channels_ = std::move(channels); }
   // Where the system's own programs are found besides the usual places

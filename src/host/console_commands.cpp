@@ -8,8 +8,8 @@ namespace kesl::host {
 
 CommandResult RunWithConsole(CommandInterpreter& interpreter, LocalConsole& console, ChildChannels channels,
                              std::string_view commandLine) {
-  // A built-in command writes no screen of its own: the console stays.
-  const bool onTerminal = console.hasTerminal() && !CommandInterpreter::IsBuiltIn(commandLine);
+  // A command that writes nothing to the console leaves it as it is.
+  const bool onTerminal = console.hasTerminal() && !CommandInterpreter::LeavesConsoleAlone(commandLine);
   if (onTerminal) {
     channels.console = STDOUT_FILENO;
     console.Suspend();

@@ -14,8 +14,8 @@
 namespace kesl::host {
 
 // Runs commandLine through the interpreter with `channels`, the console's
-// terminal (when it has one) as the child's console output; a built-in
-// command runs without the console being handed over.
+// terminal (when it has one) as the child's console output; a line that
+// writes nothing to the console (RENAME, DIR into a file) keeps it.
 CommandResult RunWithConsole(CommandInterpreter& interpreter, LocalConsole& console, ChildChannels channels,
                              std::string_view commandLine);
 

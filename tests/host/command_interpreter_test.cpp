@@ -305,5 +305,18 @@ TEST_F(CommandInterpreterTest, TheConsoleRunnerGivesEachChildTheChannelsOfItsSta
   EXPECT_EQ(starts, 2);
 }
 
+// Which lines the console runner runs without handing the console over.
+TEST(CommandInterpreterConsole, OnlyLinesThatWriteNothingToTheConsoleKeepIt) {
+  const struct {
+    const char* line;
+    bool keeps;
+  } cases[] = {
+      {"DIR D:\\ > C:\\KESL\\D.DAT", true}, {"dir d:\\ >> list.txt", true}, {"REN A.TXT B.TXT", true},
+      {"RENAME A.TXT B.TXT", true},            {"DIR D:\\", false},              {"DSZ port 1 ha both sz -r A.ZIP", false},
+      {"RAVENTOL A.ZIP > OUT.TXT", false},     {"", false},
+  };
+  for (const auto& c : cases) EXPECT_EQ(CommandInterpreter::LeavesConsoleAlone(c.line), c.keeps) << c.line;
+}
+
 }  // namespace
 }  // namespace kesl::host
