@@ -14,6 +14,7 @@
 #include <cstdint>
 #include <string>
 
+#include "host/held_file.h"
 #include "link/door_kit.h"
 
 namespace kesl::door {
@@ -91,6 +92,11 @@ struct Door {
   DoorSettings settings;
   bool settingsRead = false;  // all 13 lines of KESL.CFG were read: the logs have their place
   DoorCall call;
+  // A replacement of the last-callers list whose sync is still under way
+  // (StartLastCallersUpdate): its busy sign NO and the new list, held
+  // until FinishLastCallersUpdate.
+  host::HeldFile lastCallersSign;
+  host::HeldFile lastCallersList;
 };
 
 }  // namespace kesl::door

@@ -62,10 +62,14 @@ void WaitForOtherNode(Door& door) {
   ShowTimedMessage(door, "KESL: LAST10C.LOG Error - Report to your SysOp.", 5, 21, 3);
 }
 
+// The place of a file of the work directory (the current directory now),
+// which stays right when the door has moved on to another directory.
+std::string InWorkDirectory(Door& door, const char* name) { return door.kit.files.Resolve(name).hostPath; }
+
 // Makes and holds one of the replacement's files; a leftover of a stopped
 // replacement that had the name is removed and logged.
 int MakeReplacementFile(Door& door, const char* name, host::HeldFile* file) {
-  int error = file->Make(door.kit.files, name);
+  int error = file->Make(door.kit.files, InWorkDirectory(door, name));
   if (file->removedLeftover()) LogRemovedLeftover(door, name);
   return error;
 }
@@ -73,6 +77,8 @@ int MakeReplacementFile(Door& door, const char* name, host::HeldFile* file) {
 // Drops the oldest entry of a full list and adds entry as the newest. NO
 // and LAST10C.TMP are this node's while it holds them, and are deleted
 // however the replacement ends (LAST10C.TMP unless it took the list's place).
+// The new list's sync and rename are left under way, NO and the list held
+// in the door until FinishLastCallersUpdate.
 void ReplaceFullList(Door& door, std::string_view entry) {
   host::FileSystem& files = door.kit.files;
   host::HeldFile sign;
@@ -92,8 +98,9 @@ void ReplaceFullList(Door& door, std::string_view entry) {
   }
   list.Close();
   WriteOrFail(kNewListFile, next.file().Write(entry));
-  WriteOrFail(kListFile, next.PutInPlaceOf(kListFile));
-  WriteOrFail(kListFile, next.Release());
+  WriteOrFail(kNewListFile, next.StartPutInPlace(InWorkDirectory(door, kListFile)));
+  door.lastCallersSign = std::move(sign);
+  door.lastCallersList = std::move(next);
 }
 
 }  // namespace
@@ -104,6 +111,12 @@ std::string LastCallerRecord(std::string_view date, std::string_view time, std::
 }
 
 void UpdateLastCallers(Door& door) {
+  StartLastCallersUpdate(door);
+  FinishLastCallersUpdate(door);
+}
+
+void StartLastCallersUpdate(Door& door) {
+  FinishLastCallersUpdate(door);
   EnterWorkDirectory(door);
   int count = ReadCount(door);
   std::string entry = ThisCall(door);
@@ -113,7 +126,16 @@ void UpdateLastCallers(Door& door) {
   WriteRecordOf(door, kListFile, kRecordLength, count, entry);
 }
 
+void FinishLastCallersUpdate(Door& door) {
+  host::HeldFile sign = std::move(door.lastCallersSign);  // NO goes last, however this ends
+  host::HeldFile list = std::move(door.lastCallersList);
+  if (!list.held()) return;
+  WriteOrFail(kListFile, list.FinishPutInPlace());
+  WriteOrFail(kListFile, list.Release());
+}
+
 void ShowLastCallers(Door& door) {
+  FinishLastCallersUpdate(door);
   EnterWorkDirectory(door);
   link::DisplayFile(door.kit, "LAST10C.ANS");
   ShowMinutesLeft(door, 15, 62);

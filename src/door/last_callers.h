@@ -34,6 +34,12 @@ std::string LastCallerRecord(std::string_view date, std::string_view time, std::
 // Adds this call (now, the caller's name, the node) to the list; at start-up.
 // A file that cannot be written raises the run-time error.
 void UpdateLastCallers(Door& door);
+// UpdateLastCallers in two halves: Start leaves the new full list's wait
+// for the disk (its sync and rename) under way, so that the door can show
+// its first screen meanwhile; Finish waits for it and ends the update (the
+// run-time error, NO deleted). Nothing else reads the list in between.
+void StartLastCallersUpdate(Door& door);
+void FinishLastCallersUpdate(Door& door);
 
 // Key L: LAST10C.ANS with the entries over it, until the caller types M.
 void ShowLastCallers(Door& door);

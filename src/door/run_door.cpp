@@ -23,6 +23,15 @@ namespace {
 void BeforeWriteBack(Door& door) {
   link::DoorKit& kit = door.kit;
   if (door.call.graphicsForced) kit.state.ansiLevel = 0;
+  try {
+    FinishLastCallersUpdate(door);  // an exit while the caller picked a disc
+  } catch (const host::RunTimeError&) {
+    try {
+      LogDoorError(door, "LAST10C.LOG Error.");
+    } catch (const host::RunTimeError&) {
+      // the log cannot be written either: the drop file still goes back
+    }
+  }
   if (kit.endSignal.empty() || !door.settingsRead) return;
   try {
     LogDoorError(door, "Call Ended by " + kit.endSignal + ".");
@@ -64,8 +73,9 @@ void RunDoor(Door& door, std::string_view commandTail, const std::function<void(
     CheckCds(door);
     WriteActivityLog(door, "+ " + LogStamp(door) + " KESL v1.2b, Log-In: " + kit.caller.userName +
                                " Speed: " + text::NumberText(kit.state.connectRate));
-    UpdateLastCallers(door);
-    SelectCd(door);
+    StartLastCallersUpdate(door);
+    SelectCd(door);  // the list's sync goes on while the caller picks a disc
+    FinishLastCallersUpdate(door);
     MainMenu(door);
   } catch (const host::RunTimeError& failure) {
     FatalErrorExit(door, failure);

@@ -8,6 +8,10 @@
 
 #include <cerrno>
 #include <cstdio>
+#include <memory>
+#include <string>
+#include <thread>
+#include <utility>
 
 #include "host/dos_error.h"
 #include "host/shared_lock.h"
@@ -26,6 +30,49 @@ int PathError(const ResolvedPath& path) {
 }
 
 int Errno() { return DosErrorFromErrno(errno); }
+
+// The new content reaches the disk before it takes the old name: the one
+// sync of a replacement, so a crash finds the old content or the new,
+// whole. The directory is not synced: the rename reaches the disk with the
+// file system's next commit, and until then a crash keeps the old.
+int ReplaceHostFile(const std::string& source, const std::string& target) {
+  int fd = open(source.c_str(), O_RDONLY | O_CLOEXEC);
+  if (fd < 0) return Errno();
+  const int synced = fsync(fd) == 0 ? 0 : Errno();
+  close(fd);
+  if (synced) return synced;
+  if (rename(source.c_str(), target.c_str()) != 0) return Errno();
+  return 0;
+}
+
+// A replacement that has ended already.
+class EndedReplace final : public PendingReplace {
+ public:
+  explicit EndedReplace(int error) : error_(error) {}
+  int Finish() override { return error_; }
+
+ private:
+  int error_;
+};
+
+// The sync and rename of a replacement on a thread of their own; the host
+// paths were looked up by the caller, so the thread touches nothing else.
+class ThreadedReplace final : public PendingReplace {
+ public:
+  ThreadedReplace(std::string source, std::string target)
+      : thread_([this, source = std::move(source), target = std::move(target)] {
+          error_ = ReplaceHostFile(source, target);
+        }) {}
+  ~ThreadedReplace() override { Finish(); }
+  int Finish() override {
+    if (thread_.joinable()) thread_.join();
+    return error_;
+  }
+
+ private:
+  int error_ = 0;  // written by the thread, read after the join
+  std::thread thread_;
+};
 
 }  // namespace
 
@@ -228,24 +275,35 @@ int DosFileSystem::Rename(std::string_view from, std::string_view to) {
   return 0;
 }
 
-int DosFileSystem::Replace(std::string_view from, std::string_view to) {
-  ResolvedPath source = Resolve(from);
-  if (int error = PathError(source)) return error;
-  if (!source.exists) return dos_error::kFileNotFound;
-  ResolvedPath target = Resolve(to);
-  if (int error = PathError(target)) return error;
-  if (source.readOnly || target.readOnly) return dos_error::kAccessDenied;
-  // The new content reaches the disk before it takes the old name: the
-  // one sync of a replacement, so a crash finds the old content or the new,
-  // whole. The directory is not synced: the rename reaches the disk with
-  // the file system's next commit, and until then a crash keeps the old.
-  int fd = open(source.hostPath.c_str(), O_RDONLY | O_CLOEXEC);
-  if (fd < 0) return Errno();
-  const int synced = fsync(fd) == 0 ? 0 : Errno();
-  close(fd);
-  if (synced) return synced;
-  if (rename(source.hostPath.c_str(), target.hostPath.c_str()) != 0) return Errno();
+int DosFileSystem::ReplacementPaths(std::string_view from, std::string_view to, std::string* source,
+                                    std::string* target) {
+  ResolvedPath resolvedSource = Resolve(from);
+  if (int error = PathError(resolvedSource)) return error;
+  if (!resolvedSource.exists) return dos_error::kFileNotFound;
+  ResolvedPath resolvedTarget = Resolve(to);
+  if (int error = PathError(resolvedTarget)) return error;
+  if (resolvedSource.readOnly || resolvedTarget.readOnly) return dos_error::kAccessDenied;
+  *source = resolvedSource.hostPath;
+  *target = resolvedTarget.hostPath;
   return 0;
+}
+
+int DosFileSystem::Replace(std::string_view from, std::string_view to) {
+  std::string source;
+  std::string target;
+  if (int error = ReplacementPaths(from, to, &source, &target)) return error;
+  return ReplaceHostFile(source, target);
+}
+
+std::unique_ptr<PendingReplace> DosFileSystem::ReplaceSoon(std::string_view from, std::string_view to) {
+  std::string source;
+  std::string target;
+  if (int error = ReplacementPaths(from, to, &source, &target)) return std::make_unique<EndedReplace>(error);
+  return std::make_unique<ThreadedReplace>(std::move(source), std::move(target));
+}
+
+std::unique_ptr<PendingReplace> FileSystem::ReplaceSoon(std::string_view from, std::string_view to) {
+  return std::make_unique<EndedReplace>(Replace(from, to));
 }
 
 int DosFileSystem::LockShared(std::string_view path, File* lock) { return LockSharedFile(Resolve(path), lock); }

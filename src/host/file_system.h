@@ -9,6 +9,7 @@
 #pragma once
 
 #include <cstdint>
+#include <memory>
 #include <string>
 #include <string_view>
 
@@ -16,6 +17,15 @@
 #include "host/file.h"
 
 namespace kesl::host {
+
+// A replacement under way (FileSystem::ReplaceSoon): Finish waits until it
+// has ended and tells how; destroying it waits too.
+class PendingReplace {
+ public:
+  virtual ~PendingReplace() = default;
+  // 0, or the DOS error that stopped the replacement (`to` then as it was).
+  virtual int Finish() = 0;
+};
 
 class FileSystem {
  public:
@@ -54,6 +64,11 @@ class FileSystem {
   // `from` is synced to the disk first (its writer need not sync it), and
   // nothing is renamed when that fails.
   virtual int Replace(std::string_view from, std::string_view to) = 0;
+  // Replace with its wait for the disk taken off the caller: the names are
+  // looked up now, the sync and the rename go on while the caller works on,
+  // and Finish tells the result. Nothing else may touch `from` or `to`
+  // until then. The file system's own answer: Replace at once.
+  virtual std::unique_ptr<PendingReplace> ReplaceSoon(std::string_view from, std::string_view to);
 
   // Waits (blocked in flock, no polling) until *lock holds the exclusive
   // lock of the shared file `path` (see shared_lock.h). 0, or the DOS error
@@ -80,6 +95,7 @@ class DosFileSystem final : public FileSystem {
   int Delete(std::string_view path) override;
   int Rename(std::string_view from, std::string_view to) override;
   int Replace(std::string_view from, std::string_view to) override;
+  std::unique_ptr<PendingReplace> ReplaceSoon(std::string_view from, std::string_view to) override;
   int LockShared(std::string_view path, File* lock) override;
 
   static constexpr size_t kCopyBlock = 2048;
@@ -91,6 +107,9 @@ class DosFileSystem final : public FileSystem {
   // *resolved holds the path looked up as Resolve looks it up.
   bool OpenAsWritten(std::string_view path, FileMode mode, int recordLength, bool readOnly, File* file,
                      ResolvedPath* resolved);
+  // The host paths of a replacement of `to` by `from`; 0 or the DOS error
+  // that refuses it.
+  int ReplacementPaths(std::string_view from, std::string_view to, std::string* source, std::string* target);
 
   const PathResolver& resolver_;
 };

@@ -25,6 +25,8 @@ HeldFile& HeldFile::operator=(HeldFile&& other) noexcept {
     path_ = std::move(other.path_);
     file_ = std::move(other.file_);
     removedLeftover_ = std::exchange(other.removedLeftover_, false);
+    pending_ = std::move(other.pending_);
+    pendingTarget_ = std::move(other.pendingTarget_);
   }
   return *this;
 }
@@ -63,6 +65,7 @@ int HeldFile::Make(FileSystem& files, std::string_view path) {
 
 int HeldFile::Delete() {
   if (!files_) return 0;
+  if (pending_ && FinishPutInPlace() == 0) return Release();  // it is the target now
   int error = files_->Delete(path_);
   file_.Close();
   files_ = nullptr;
@@ -77,10 +80,28 @@ int HeldFile::PutInPlaceOf(std::string_view target) {
   return 0;
 }
 
+int HeldFile::StartPutInPlace(std::string_view target) {
+  if (!files_ || pending_) return dos_error::kInvalidHandle;
+  if (int error = file_.Flush()) return error;
+  pendingTarget_ = std::string(target);
+  pending_ = files_->ReplaceSoon(path_, target);
+  return 0;
+}
+
+int HeldFile::FinishPutInPlace() {
+  if (!pending_) return dos_error::kInvalidHandle;
+  const int error = pending_->Finish();
+  pending_.reset();
+  if (error == 0) path_ = std::move(pendingTarget_);
+  return error;
+}
+
 int HeldFile::Release() {
   if (!files_) return 0;
+  const int replaceError = pending_ ? FinishPutInPlace() : 0;
   files_ = nullptr;
-  return file_.Close();
+  const int closeError = file_.Close();
+  return replaceError ? replaceError : closeError;
 }
 
 LeftoverTest RemoveLeftover(FileSystem& files, std::string_view path) {

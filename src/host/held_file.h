@@ -16,6 +16,7 @@
 // is always held by the program that believes it holds it.
 #pragma once
 
+#include <memory>
 #include <string>
 #include <string_view>
 
@@ -58,8 +59,17 @@ class HeldFile {
   // under the target's name, as path() says, until the hold ends (its data
   // are written out first); on failure it is held under its own name.
   int PutInPlaceOf(std::string_view target);
+  // PutInPlaceOf in two halves, the wait for the disk between them left to
+  // the file system (FileSystem::ReplaceSoon) while the caller works on:
+  // Start writes the data out and hands the file over; Finish waits and ends
+  // as PutInPlaceOf ends (0, or the error, the file then under its own
+  // name). The hold ending before Finish finishes first: a file already in
+  // the target's place stays there.
+  int StartPutInPlace(std::string_view target);
+  int FinishPutInPlace();
   // Ends the hold and leaves the file where it is (its data written out
-  // first). 0 or the DOS error of the last write.
+  // first; a put in place started is finished). 0 or the DOS error of the
+  // last write or of the put in place.
   int Release();
 
  private:
@@ -67,6 +77,8 @@ class HeldFile {
   std::string path_;
   File file_;
   bool removedLeftover_ = false;
+  std::unique_ptr<PendingReplace> pending_;  // between StartPutInPlace and FinishPutInPlace
+  std::string pendingTarget_;
 };
 
 enum class LeftoverTest {

@@ -11,6 +11,7 @@
 
 #include "door/door_fixture.h"
 #include "door/door_logs.h"
+#include "host/held_file.h"
 #include "link/kit_parts.h"
 #include "support/clock_with_event.h"
 #include "support/held_by_another.h"
@@ -50,6 +51,35 @@ TEST(LastCallersTest, TheEleventhCallDropsTheOldestAndTheCountStaysTen) {
   EXPECT_EQ(list.substr(9 * 46), "12-31-202612:10:10" + NameField("CALLER 11") + " 1");
   for (int k = 1; k <= 10; ++k)  // oldest first
     EXPECT_EQ(list.substr((k - 1) * 46 + 18, 26), NameField("CALLER " + std::to_string(k + 1))) << k;
+  EXPECT_FALSE(Exists(f, "NO"));
+  EXPECT_FALSE(Exists(f, "LAST10C.TMP"));
+}
+
+// The full list's replacement left under way while the door goes on: NO
+// held meanwhile, the list and NO right at the finish whatever the current
+// directory is by then, and finished too by a door that ends before.
+TEST(LastCallersTest, AReplacementLeftUnderWayEndsAtItsFinishOrWithTheDoor) {
+  testing::DoorFixture f;
+  FillList(f);
+  f.kit().caller.userName = "CALLER 11";
+  door::StartLastCallersUpdate(f.door());
+  EXPECT_EQ(host::RemoveLeftover(f.kit().files, "NO"), host::LeftoverTest::kHeld);
+  std::filesystem::create_directories(f.dir().path() / "ELSEWHERE");
+  ASSERT_EQ(f.kit().files.ChangeDir("ELSEWHERE"), 0);
+  door::FinishLastCallersUpdate(f.door());
+  EXPECT_EQ(f.Read("LAST10C.LOG").substr(9 * 46 + 18, 26), NameField("CALLER 11"));
+  EXPECT_FALSE(Exists(f, "NO"));
+  EXPECT_FALSE(Exists(f, "LAST10C.TMP"));
+  EXPECT_EQ(f.Read("LAST10C.NUM"), " 10");
+
+  {
+    door::Door ending(f.kit());
+    ending.settings = f.door().settings;
+    f.kit().caller.userName = "CALLER 12";
+    door::StartLastCallersUpdate(ending);
+  }
+  EXPECT_EQ(f.Read("LAST10C.LOG").substr(9 * 46 + 18, 26), NameField("CALLER 12"));
+  EXPECT_EQ(f.Read("LAST10C.LOG").substr(8 * 46 + 18, 26), NameField("CALLER 11"));
   EXPECT_FALSE(Exists(f, "NO"));
   EXPECT_FALSE(Exists(f, "LAST10C.TMP"));
 }

@@ -118,6 +118,56 @@ TEST_F(HeldFileTest, PutInPlaceTheFileIsHeldOnUnderItsNewName) {
   EXPECT_EQ(ScratchDir::Read(scratch_.path() / "LAST10C.LOG"), "new");
 }
 
+// Put in place in two halves, the sync and rename under way between them.
+TEST_F(HeldFileTest, PutInPlaceStartedAndFinishedEndsAsPutInPlace) {
+  scratch_.Write("LAST10C.LOG", "old");
+  HeldFile next;
+  ASSERT_EQ(next.Make(files_, "LAST10C.TMP"), 0);
+  ASSERT_EQ(next.file().Write("new"), 0);
+  ASSERT_EQ(next.StartPutInPlace("LAST10C.LOG"), 0);
+  EXPECT_EQ(next.StartPutInPlace("LAST10C.LOG"), dos_error::kInvalidHandle);  // one at a time
+  ASSERT_EQ(next.FinishPutInPlace(), 0);
+  EXPECT_EQ(next.path(), "LAST10C.LOG");
+  EXPECT_FALSE(Exists("LAST10C.TMP"));
+  EXPECT_EQ(ScratchDir::Read(scratch_.path() / "LAST10C.LOG"), "new");
+  EXPECT_EQ(next.FinishPutInPlace(), dos_error::kInvalidHandle);  // nothing under way
+  EXPECT_EQ(next.Release(), 0);
+
+  // The hold ends before the finish: the file stays in the target's place.
+  {
+    HeldFile newer;
+    ASSERT_EQ(newer.Make(files_, "LAST10C.TMP"), 0);
+    ASSERT_EQ(newer.file().Write("newer"), 0);
+    ASSERT_EQ(newer.StartPutInPlace("LAST10C.LOG"), 0);
+  }
+  EXPECT_FALSE(Exists("LAST10C.TMP"));
+  EXPECT_EQ(ScratchDir::Read(scratch_.path() / "LAST10C.LOG"), "newer");
+
+  // A replacement refused (by the file system's lookup, by the rename on
+  // its thread, by a wrapped file system) leaves the file under its own
+  // name, and the target as it was.
+  fs::create_directories(scratch_.path() / "A.DIR");
+  testing::ReplaceFails failing(files_);
+  struct Case {
+    FileSystem* files;
+    const char* target;
+  } refused[] = {{&files_, "NODIR\\LAST10C.LOG"}, {&files_, "A.DIR"}, {&failing, "LAST10C.LOG"}};
+  for (const Case& c : refused) {
+    SCOPED_TRACE(c.target);
+    HeldFile other;
+    ASSERT_EQ(other.Make(*c.files, "LAST10C.TMP"), 0);
+    ASSERT_EQ(other.file().Write("lost"), 0);
+    ASSERT_EQ(other.StartPutInPlace(c.target), 0);
+    EXPECT_NE(other.FinishPutInPlace(), 0);
+    EXPECT_EQ(other.path(), "LAST10C.TMP");
+    EXPECT_EQ(RemoveLeftover(files_, "LAST10C.TMP"), LeftoverTest::kHeld);
+    other = HeldFile();
+    EXPECT_FALSE(Exists("LAST10C.TMP"));
+  }
+  EXPECT_EQ(ScratchDir::Read(scratch_.path() / "LAST10C.LOG"), "newer");
+  EXPECT_TRUE(fs::is_directory(scratch_.path() / "A.DIR"));
+}
+
 // The hold lives exactly as long as the maker's process: held while it
 // runs, a leftover the moment it is killed.
 TEST_F(HeldFileTest, AMakerInAnotherProcessHoldsUntilItIsKilled) {
