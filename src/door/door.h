@@ -88,6 +88,8 @@ struct DoorCall {
 // The door: the kit and the dialogue's records for one call.
 struct Door {
   explicit Door(link::DoorKit& doorKit) : kit(doorKit) {}
+  // The kit outlives the door: nothing of the door's is left for it to call.
+  ~Door() { kit.hooks.beforeWait = nullptr; }
   link::DoorKit& kit;
   DoorSettings settings;
   bool settingsRead = false;  // all 13 lines of KESL.CFG were read: the logs have their place

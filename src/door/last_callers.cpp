@@ -101,6 +101,9 @@ void ReplaceFullList(Door& door, std::string_view entry) {
   WriteOrFail(kNewListFile, next.StartPutInPlace(InWorkDirectory(door, kListFile)));
   door.lastCallersSign = std::move(sign);
   door.lastCallersList = std::move(next);
+  // Finished before the door first waits: other nodes find NO no longer than
+  // the sync takes, as before.
+  door.kit.hooks.beforeWait = [&door] { FinishLastCallersUpdate(door); };
 }
 
 }  // namespace
@@ -127,6 +130,7 @@ void StartLastCallersUpdate(Door& door) {
 }
 
 void FinishLastCallersUpdate(Door& door) {
+  door.kit.hooks.beforeWait = nullptr;
   host::HeldFile sign = std::move(door.lastCallersSign);  // NO goes last, however this ends
   host::HeldFile list = std::move(door.lastCallersList);
   if (!list.held()) return;

@@ -37,7 +37,8 @@ void UpdateLastCallers(Door& door);
 // UpdateLastCallers in two halves: Start leaves the new full list's wait
 // for the disk (its sync and rename) under way, so that the door can show
 // its first screen meanwhile; Finish waits for it and ends the update (the
-// run-time error, NO deleted). Nothing else reads the list in between.
+// run-time error, NO deleted). The door's next wait for input or time
+// finishes it (the kit's beforeWait), so NO is held no longer than before.
 void StartLastCallersUpdate(Door& door);
 void FinishLastCallersUpdate(Door& door);
 

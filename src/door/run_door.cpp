@@ -24,7 +24,7 @@ void BeforeWriteBack(Door& door) {
   link::DoorKit& kit = door.kit;
   if (door.call.graphicsForced) kit.state.ansiLevel = 0;
   try {
-    FinishLastCallersUpdate(door);  // an exit while the caller picked a disc
+    FinishLastCallersUpdate(door);  // a call ended before the door first waited
   } catch (const host::RunTimeError&) {
     try {
       LogDoorError(door, "LAST10C.LOG Error.");
@@ -74,8 +74,7 @@ void RunDoor(Door& door, std::string_view commandTail, const std::function<void(
     WriteActivityLog(door, "+ " + LogStamp(door) + " KESL v1.2b, Log-In: " + kit.caller.userName +
                                " Speed: " + text::NumberText(kit.state.connectRate));
     StartLastCallersUpdate(door);
-    SelectCd(door);  // the list's sync goes on while the caller picks a disc
-    FinishLastCallersUpdate(door);
+    SelectCd(door);  // the list's sync goes on while the CD list is sent
     MainMenu(door);
   } catch (const host::RunTimeError& failure) {
     FatalErrorExit(door, failure);

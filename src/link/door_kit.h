@@ -37,6 +37,10 @@ struct KitHooks {
   // Called once by CloseDoor before the drop file is written back: the door
   // puts back what it changed for its own use and logs an end it did not choose.
   std::function<void()> beforeWriteBack;
+  // Called once, when the door is next about to sleep for input or time:
+  // work it left under way (the last-callers list's sync) is finished while
+  // the caller reads what was sent.
+  std::function<void()> beforeWait;
 };
 
 struct DoorKit {

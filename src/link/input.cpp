@@ -1,6 +1,8 @@
 #include "link/input.h"
 
 #include <cmath>
+#include <functional>
+#include <utility>
 
 #include "host/caller_line.h"
 #include "host/caller_line_signals.h"
@@ -199,6 +201,7 @@ std::string ReadRemoteKey(DoorKit& kit) {
 }
 
 void WaitForInput(DoorKit& kit, bool keys, double maxSeconds) {
+  if (std::function<void()> hook = std::exchange(kit.hooks.beforeWait, nullptr)) hook();
   kit.console.Refresh();
   double now = kit.clock.SecondsSinceMidnight();
   // Nothing the door shows changes within a clock minute: it sleeps to the

@@ -12,6 +12,7 @@
 #include "door/door_fixture.h"
 #include "door/door_logs.h"
 #include "host/held_file.h"
+#include "link/input.h"
 #include "link/kit_parts.h"
 #include "support/clock_with_event.h"
 #include "support/held_by_another.h"
@@ -57,7 +58,8 @@ TEST(LastCallersTest, TheEleventhCallDropsTheOldestAndTheCountStaysTen) {
 
 // The full list's replacement left under way while the door goes on: NO
 // held meanwhile, the list and NO right at the finish whatever the current
-// directory is by then, and finished too by a door that ends before.
+// directory is by then, finished by the door's next wait, and by a door
+// that ends before.
 TEST(LastCallersTest, AReplacementLeftUnderWayEndsAtItsFinishOrWithTheDoor) {
   testing::DoorFixture f;
   FillList(f);
@@ -72,14 +74,22 @@ TEST(LastCallersTest, AReplacementLeftUnderWayEndsAtItsFinishOrWithTheDoor) {
   EXPECT_FALSE(Exists(f, "LAST10C.TMP"));
   EXPECT_EQ(f.Read("LAST10C.NUM"), " 10");
 
+  // The door's next wait finishes it: NO is held no longer than the sync.
+  f.kit().caller.userName = "CALLER 12";
+  door::StartLastCallersUpdate(f.door());
+  link::WaitForInput(f.kit(), true, 0);
+  EXPECT_FALSE(Exists(f, "NO"));
+  EXPECT_EQ(f.Read("LAST10C.LOG").substr(9 * 46 + 18, 26), NameField("CALLER 12"));
+
   {
     door::Door ending(f.kit());
     ending.settings = f.door().settings;
-    f.kit().caller.userName = "CALLER 12";
+    f.kit().caller.userName = "CALLER 13";
     door::StartLastCallersUpdate(ending);
   }
-  EXPECT_EQ(f.Read("LAST10C.LOG").substr(9 * 46 + 18, 26), NameField("CALLER 12"));
-  EXPECT_EQ(f.Read("LAST10C.LOG").substr(8 * 46 + 18, 26), NameField("CALLER 11"));
+  EXPECT_FALSE(f.kit().hooks.beforeWait);  // the ended door left nothing for the kit to call
+  EXPECT_EQ(f.Read("LAST10C.LOG").substr(9 * 46 + 18, 26), NameField("CALLER 13"));
+  EXPECT_EQ(f.Read("LAST10C.LOG").substr(8 * 46 + 18, 26), NameField("CALLER 12"));
   EXPECT_FALSE(Exists(f, "NO"));
   EXPECT_FALSE(Exists(f, "LAST10C.TMP"));
 }
