@@ -10,6 +10,7 @@
 #include <cstdio>
 #include <memory>
 #include <string>
+#include <system_error>
 #include <thread>
 #include <utility>
 
@@ -299,7 +300,11 @@ std::unique_ptr<PendingReplace> DosFileSystem::ReplaceSoon(std::string_view from
   std::string source;
   std::string target;
   if (int error = ReplacementPaths(from, to, &source, &target)) return std::make_unique<EndedReplace>(error);
-  return std::make_unique<ThreadedReplace>(std::move(source), std::move(target));
+  try {
+    return std::make_unique<ThreadedReplace>(source, target);
+  } catch (const std::system_error&) {
+    return std::make_unique<EndedReplace>(ReplaceHostFile(source, target));  // no thread to be had: at once
+  }
 }
 
 std::unique_ptr<PendingReplace> FileSystem::ReplaceSoon(std::string_view from, std::string_view to) {
