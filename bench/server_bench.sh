@@ -74,14 +74,19 @@ board() {
   }'
 }
 
+# The keys that pick disc d's drive in the drive list and confirm it.
+pick_drive() {
+  local d=$1 downs=""
+  for ((k = 0; k < d; k++)); do downs+="Down "; done
+  printf '%s\t%s\n' "C:\\" "${downs}Enter" "Your CD is in Drive ${drives[d - 1]}:\\ ?" Enter
+}
+
 # The keys of processing by disc: each drive in turn, its disc first in the list.
 by_disc_script() {
   printf '%s\t%s\n' "<press TAB> or <click MOUSE>" Enter "Process Request by CD Name" c
   for ((d = 1; d <= discs; d++)); do
-    local downs="" drive=${drives[d - 1]}
-    for ((k = 0; k < d; k++)); do downs+="Down "; done
-    printf '%s\t%s\n' "C:\\" "${downs}Enter" "Your CD is in Drive $drive:\\ ?" Enter "CD Title(s):" Enter \
-      "Process 'DISC $d-CD' for All Users ?" Enter
+    pick_drive "$d"
+    printf '%s\t%s\n' "CD Title(s):" Enter "Process 'DISC $d-CD' for All Users ?" Enter
     if ((d < discs)); then
       printf '%s\t%s\n' "More Requests Found." Enter "CD Title(s):" Esc "Cancel Processing ?" "Enter c"
     else
@@ -96,10 +101,8 @@ by_caller_script() {
   for ((c = 1; c <= callers; c++)); do
     printf '%s\t%s\n' "Process User:" Enter "Process File Request for CALLER $c ?" Enter
     for ((d = 1; d <= discs; d++)); do
-      local downs="" drive=${drives[d - 1]}
-      for ((k = 0; k < d; k++)); do downs+="Down "; done
-      printf '%s\t%s\n' "C:\\" "${downs}Enter" "Your CD is in Drive $drive:\\ ?" Enter "File Request:" Enter \
-        "Process 'DISC $d-CD' for CALLER $c ?" Enter
+      pick_drive "$d"
+      printf '%s\t%s\n' "File Request:" Enter "Process 'DISC $d-CD' for CALLER $c ?" Enter
       if ((d < discs)); then
         printf '%s\t%s\n' "More Requests Found !" Enter
       elif ((c < callers)); then

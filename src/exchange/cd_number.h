@@ -3,8 +3,9 @@
 // line, volume label, serial number, directory) are skipped and the
 // character codes of every later line are added up in a signed 32-bit sum.
 // The programs take the listing as DIR makes it, line by line, and never
-// write it out; the same sum over a listing file ("DIR D:\ > D.DAT") is here
-// too, for a listing that was written.
+// write it out. The number's first form, over a listing file ("DIR D:\ >
+// D.DAT"), stays below as the reference the tests and fuzzers hold the
+// streamed number to.
 #pragma once
 
 #include <cstdint>

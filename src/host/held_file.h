@@ -60,7 +60,7 @@ class HeldFile {
   // are written out first); on failure it is held under its own name.
   int PutInPlaceOf(std::string_view target);
   // PutInPlaceOf in two halves, the wait for the disk between them left to
-  // the file system (FileSystem::ReplaceSoon) while the caller works on:
+  // FileSystem::ReplaceSoon while the caller works on:
   // Start writes the data out and hands the file over; Finish waits and ends
   // as PutInPlaceOf ends (0, or the error, the file then under its own
   // name). The hold ending before Finish finishes first: a file already in

@@ -50,7 +50,7 @@ class KilledAtMoment final : public ForwardingFileSystem {
 
 enum class KilledRun { kKilled, kFinished, kFailed };
 
-// Runs work(files) in a child process whose file system (over `real`)
+// Runs work(files) in a child process; `files`, a file system over `real`,
 // kills it at `moment`. kKilled when it was killed there; kFinished when
 // the work was done before that moment came; kFailed when the work threw
 // or the child ended any other way.
