@@ -89,6 +89,7 @@ File& File::operator=(File&& other) noexcept {
     writeError_ = other.writeError_;
     partStart_ = other.partStart_;
     partLength_ = other.partLength_;
+    openedSize_ = other.openedSize_;
     other.fd_ = -1;
   }
   return *this;
